@@ -1,0 +1,67 @@
+#include "Component.h"
+
+#include "Exception.h"
+#include "SysUtils.h"
+
+#include <algorithm>
+
+bool TComponentClass::InheritsFrom(const TComponentClass& other) const {
+    for (const TComponentClass* c = this; c; c = c->parent_)
+        if (c == &other)
+            return true;
+    return false;
+}
+
+TComponent::TComponent(TComponent* owner) : owner_(owner) {
+    if (owner_) {
+        owner_->components_.push_back(this);
+        if (owner_->state_.Contains(csDesigning))
+            state_.Include(csDesigning);
+    }
+}
+
+TComponent::~TComponent() {
+    state_.Include(csDestroying);
+    while (!components_.empty()) {
+        TComponent* last = components_.back();
+        components_.pop_back();
+        last->owner_ = nullptr;
+        delete last;
+    }
+    if (owner_)
+        std::erase(owner_->components_, this);
+}
+
+const TComponentClass& TComponent::StaticClass() {
+    static const TComponentClass componentClass("TComponent", nullptr,
+                                                ConstructComponent<TComponent>);
+    return componentClass;
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+    if (name.empty())
+        return nullptr;
+    const auto found = std::find_if(components_.begin(), components_.end(),
+                                    [&](const TComponent* c) { return SameText(c->name_, name); });
+    return found == components_.end() ? nullptr : *found;
+}
+
+void TComponent::SetName(const std::string& name) {
+    if (name == name_)
+        return;
+    if (owner_) {
+        const TComponent* other = owner_->FindComponent(name);
+        if (other && other != this)
+            throw Exception("A component named " + name + " already exists");
+    }
+    name_ = name;
+}
+
+void TComponent::SetDesigning(bool designing) {
+    if (designing)
+        state_.Include(csDesigning);
+    else
+        state_.Exclude(csDesigning);
+    for (TComponent* component : components_)
+        component->SetDesigning(designing);
+}

@@ -1,0 +1,7 @@
+#include "Exception.h"
+
+#include "CodePage.h"
+#include "SysUtils.h"
+
+EFOpenError::EFOpenError(const std::string& fileName)
+    : Exception(Format("ﾌｧｲﾙ %s は開けません"_sjis, fileName)) {}

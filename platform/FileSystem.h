@@ -1,0 +1,39 @@
+// The file layer: whole files read by a path as the system forms it.
+//
+// Such a path is a byte string in code page 932 that may have come from a
+// settings file written on Windows. So "\" counts as a separator (except as
+// the second byte of a double-byte character), the name is converted to UTF-8
+// for the file system, and a path component whose case differs from the name
+// on disk is found when no exact match exists (ASCII letters only; kana and
+// kanji have no case).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The path of this file system (UTF-8, "/" separators) that `path` names:
+// each component taken as it stands when it exists, otherwise the first name
+// in its folder (in byte order) that equals it but for the case of ASCII
+// letters. Components after one that is not found stay as given.
+std::string NativePath(std::string_view path);
+
+enum class FileStatus {
+    Read,       // the file was read whole
+    Missing,    // nothing by that name, a folder by that name, or an empty path
+    Unreadable, // something by that name exists but cannot be read: no access,
+                // a socket, device or pipe, a loop of links, a read error
+};
+
+struct FileContents {
+    FileStatus Status;
+    std::string Bytes; // the whole file when Status is Read; empty otherwise
+};
+
+// Reads the whole file at `path`. Never throws for a file that cannot be read:
+// the status says why. Only regular files are read, so a device or pipe never
+// blocks nor feeds an endless stream.
+FileContents ReadWholeFile(std::string_view path);
+
+// Reads the whole file at `path`; throws EFOpenError, naming `path`, when it is
+// missing or cannot be read.
+std::string ReadWholeFileOrThrow(std::string_view path);

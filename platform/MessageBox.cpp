@@ -1,0 +1,27 @@
+#include "MessageBox.h"
+
+#include "CodePage.h"
+
+#include <cstdio>
+
+namespace {
+
+TMsgBoxHandler installedHandler;
+
+} // namespace
+
+TMsgBoxResult ShowMessageBox(const TMsgBoxRequest& request) {
+    if (installedHandler)
+        return installedHandler(request);
+    std::fprintf(stderr, "%s: %s\n", toUtf8(request.Caption).c_str(), toUtf8(request.Text).c_str());
+    return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
+}
+
+ScopedMessageBoxHandler::ScopedMessageBoxHandler(TMsgBoxHandler handler)
+    : previous_(std::move(installedHandler)) {
+    installedHandler = std::move(handler);
+}
+
+ScopedMessageBoxHandler::~ScopedMessageBoxHandler() {
+    installedHandler = std::move(previous_);
+}

@@ -1,0 +1,175 @@
+#include "Profile.h"
+
+#include "CodePage.h"
+#include "FileSystem.h"
+#include "SysUtils.h"
+#include "SystemPaths.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v';
+}
+
+std::string_view trim(std::string_view text, bool (*blank)(char)) {
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+// Equal but for the case of single-byte ASCII letters; the bytes of a
+// double-byte character must match exactly.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t length = charLength(a, i);
+        if (length == 2) {
+            if (a.substr(i, 2) != b.substr(i, 2))
+                return false;
+        } else if (asciiLower(a[i]) != asciiLower(b[i])) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Index of the first `mark` that starts a character, or npos.
+std::size_t findChar(std::string_view text, char mark) {
+    for (std::size_t i = 0; i < text.size(); i += charLength(text, i))
+        if (text[i] == mark)
+            return i;
+    return std::string_view::npos;
+}
+
+std::string_view unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16LE to UTF-8; an unpaired surrogate becomes U+FFFD, an odd last byte
+// is dropped.
+std::string utf16leToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    const auto unit = [&](std::size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                     static_cast<unsigned char>(bytes[i + 1]) << 8);
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t first = unit(i);
+        if (first >= 0xD800 && first <= 0xDBFF && i + 3 < bytes.size()) {
+            const char16_t second = unit(i + 2);
+            if (second >= 0xDC00 && second <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((char32_t{first} - 0xD800) << 10) + (second - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        appendUtf8(out, first >= 0xD800 && first <= 0xDFFF ? char32_t{0xFFFD} : first);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ProfileText(std::string_view fileBytes) {
+    if (fileBytes.starts_with("\xFF\xFE"))
+        return fromUtf8(utf16leToUtf8(fileBytes.substr(2)));
+    return std::string(fileBytes);
+}
+
+std::optional<std::string> FindProfileString(std::string_view text, std::string_view section,
+                                             std::string_view key) {
+    const auto isSpace = [](char c) { return c == ' '; };
+    section = trim(section, isSpace);
+    key = trim(key, isSpace);
+
+    bool inSection = false;
+    std::size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        std::size_t lineEnd = text.find_first_of("\r\n", lineStart);
+        if (lineEnd == std::string_view::npos)
+            lineEnd = text.size();
+        const std::string_view line = trim(text.substr(lineStart, lineEnd - lineStart), isBlank);
+        lineStart = lineEnd + (text.substr(lineEnd).starts_with("\r\n") ? 2 : 1);
+
+        if (line.empty())
+            continue;
+        if (line.front() == '[') {
+            if (inSection)
+                return std::nullopt; // only the first section of the name counts
+            const std::string_view name = line.substr(1, findChar(line.substr(1), ']'));
+            inSection = sameName(trim(name, isBlank), section);
+            continue;
+        }
+        if (!inSection || line.front() == ';')
+            continue;
+        const std::size_t equals = findChar(line, '=');
+        if (equals == std::string_view::npos)
+            continue;
+        if (sameName(trim(line.substr(0, equals), isBlank), key))
+            return std::string(unquote(trim(line.substr(equals + 1), isBlank)));
+    }
+    return std::nullopt;
+}
+
+std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
+                                       const char* defaultValue, char* buffer, std::uint32_t size,
+                                       const char* fileName) {
+    if (size == 0)
+        return 0;
+
+    std::optional<std::string> value;
+    if (section && key && fileName && *fileName) {
+        std::string path = fileName;
+        if (LastDelimiter("\\/:", path) == std::string::npos)
+            path = WindowsDirectory() + PathDelim + path;
+        const FileContents file = ReadWholeFile(path);
+        if (file.Status == FileStatus::Read)
+            value = FindProfileString(ProfileText(file.Bytes), section, key);
+    }
+    if (!value) {
+        std::string_view fallback = defaultValue ? defaultValue : "";
+        while (!fallback.empty() && fallback.back() == ' ')
+            fallback.remove_suffix(1);
+        value = std::string(fallback);
+    }
+
+    std::size_t length = std::min<std::size_t>(value->size(), size - 1);
+    if (length < value->size() && length > 0 && !isCharStart(*value, length))
+        --length; // never half a character
+    std::memcpy(buffer, value->data(), length);
+    buffer[length] = '\0';
+    return static_cast<std::uint32_t>(length);
+}

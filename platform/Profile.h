@@ -1,0 +1,52 @@
+// The profile read: our stand-in for the Windows call GetPrivateProfileStringA,
+// reading INI files as Windows does.
+//
+// The syntax, as Windows reads it (the README's settings section says the same
+// for publishers):
+// - A line ends at LF, CR or CR LF; the last line needs none. Each line is
+//   trimmed of space, TAB and VT at both ends; blank lines are ignored. Lines
+//   have no length limit.
+// - A line that starts with "[" heads a section; its name runs to the first
+//   "]" (or the end of the line) and is trimmed. Text after the "]" is ignored.
+// - Any other line with "=" is a key: the name is the text before the first
+//   "=", the value the rest, both trimmed. A line whose first character is ";"
+//   is a comment. There are no end-of-line comments, and "#" is plain text.
+// - Section and key names match whole and regardless of the case of ASCII
+//   letters; spaces around the section and key asked for are ignored. Only the
+//   first section of a name is searched, and in it the first key of a name
+//   counts. Keys before the first section header cannot be read.
+// - A value of two or more bytes that starts and ends with the same quote, '
+//   or ", loses that one pair. "k=" gives the empty value, not the default.
+// - Text is code page 932: the second byte of a double-byte character never
+//   counts as "]" and is never case-folded. A file that starts with the
+//   UTF-16LE byte order mark is read as UTF-16 and converted to code page 932
+//   ("?" for what it cannot hold); a UTF-8 byte order mark is not recognised
+//   and stays part of the first line. A NUL byte is an ordinary byte.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The settings text of a file's bytes: the bytes themselves, or for a file with
+// the UTF-16LE byte order mark, its text converted to code page 932.
+std::string ProfileText(std::string_view fileBytes);
+
+// The value of `key` in `section` of the settings text `text`, by the rules
+// above; nullopt when the section or the key is missing.
+std::optional<std::string> FindProfileString(std::string_view text, std::string_view section,
+                                             std::string_view key);
+
+// Stand-in for the Windows call of that name, for non-null section and key.
+// Writes the value of `key` in `section` of the file `fileName` into `buffer`,
+// or `defaultValue` (null counts as "") with its trailing spaces cut when the
+// file, the section or the key is missing; a null section or key counts as
+// missing. A file name without a folder is looked for in WindowsDirectory().
+// A folder, an unreadable file or an empty name counts as a missing file.
+// At most `size` - 1 bytes are written, then a NUL; a text cut there loses a
+// lead byte left without its second byte. Returns the number of bytes written
+// before the NUL; 0, with the buffer untouched, when `size` is 0.
+std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
+                                       const char* defaultValue, char* buffer, std::uint32_t size,
+                                       const char* fileName);

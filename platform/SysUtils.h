@@ -1,0 +1,63 @@
+// String and path routines of the platform: formatting, integer to text, and
+// taking a path apart into its folder and file name.
+//
+// Paths are byte strings in code page 932. A path delimiter is "\", "/" or
+// ":"; a 0x5C byte that is the second byte of a double-byte character (as in
+// "ソ", 0x83 0x5C) is part of that character, not a delimiter.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The separator that this platform puts after a folder name.
+inline constexpr char PathDelim = '/';
+
+// One argument of Format: a string for %s or an integer for %d.
+class FormatArg {
+public:
+    FormatArg(std::string_view text) : value_(std::string(text)) {}
+    FormatArg(const std::string& text) : value_(text) {}
+    FormatArg(const char* text) : value_(std::string(text)) {}
+    FormatArg(std::int64_t number) : value_(number) {}
+    FormatArg(int number) : value_(static_cast<std::int64_t>(number)) {}
+
+    const std::variant<std::string, std::int64_t>& Value() const { return value_; }
+
+private:
+    std::variant<std::string, std::int64_t> value_;
+};
+
+// Formats as printf does, for the directives %s and %d with an optional "-"
+// (left-justify), width and precision, and %% for "%". For %d the precision is
+// the least number of digits, zero-filled ("%.02d" of 1 gives "01"); for %s
+// it is the most bytes taken from the argument.
+// Throws EConvertError when a directive is unknown, an argument is missing or
+// of the other kind, or arguments are left over.
+std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg> args);
+
+template <typename... Args>
+std::string Format(std::string_view format, const Args&... args) {
+    return FormatArgs(format, {FormatArg(args)...});
+}
+
+// True when `a` and `b` are equal but for the case of ASCII letters. Only for
+// identifiers and UTF-8 names, where no ASCII byte is part of another character.
+bool SameText(std::string_view a, std::string_view b);
+
+// The decimal text of `value`, with "-" for a negative one.
+std::string IntToStr(std::int64_t value);
+
+// Index of the last byte of `text` that is one of `delimiters` and not the
+// second byte of a double-byte character; std::string_view::npos when none is.
+std::size_t LastDelimiter(std::string_view delimiters, std::string_view text);
+
+// The folder part of `path`: the text up to and including its last "\", "/"
+// or ":"; empty when there is none.
+std::string ExtractFilePath(std::string_view path);
+
+// The file name of `path`: the text after its last "\", "/" or ":".
+std::string ExtractFileName(std::string_view path);

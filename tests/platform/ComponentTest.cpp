@@ -1,0 +1,99 @@
+#include "Component.h"
+
+#include "Exception.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> destroyed;
+
+class TProbe : public TComponent {
+public:
+    explicit TProbe(TComponent* owner) : TComponent(owner) {}
+    ~TProbe() override { destroyed.push_back(Name()); }
+
+    static const TComponentClass& StaticClass() {
+        static const TComponentClass probeClass("TProbe", &TComponent::StaticClass(),
+                                                ConstructComponent<TProbe>);
+        return probeClass;
+    }
+    const TComponentClass& ClassType() const override { return StaticClass(); }
+
+    void Loaded() override {
+        TComponent::Loaded();
+        loadedWhileLoading = ComponentState().Contains(csLoading);
+        ++loadedCalls;
+    }
+    bool loadedWhileLoading = true;
+    int loadedCalls = 0;
+};
+
+TEST(Component, OwnerDeletesWhatItOwnsLastCreatedFirst) {
+    destroyed.clear();
+    auto* owner = new TProbe(nullptr);
+    owner->SetName("owner");
+    (new TProbe(owner))->SetName("first");
+    auto* second = new TProbe(owner);
+    second->SetName("second");
+    (new TProbe(second))->SetName("grandchild");
+    EXPECT_EQ(owner->ComponentCount(), 2);
+    EXPECT_EQ(owner->Components(1), second);
+    EXPECT_EQ(second->Owner(), owner);
+    delete owner;
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"owner", "second", "grandchild", "first"}));
+}
+
+TEST(Component, ComponentDeletedFirstLeavesItsOwner) {
+    destroyed.clear();
+    TComponent owner(nullptr);
+    auto* child = new TProbe(&owner);
+    child->SetName("child");
+    delete child;
+    EXPECT_EQ(owner.ComponentCount(), 0);
+    EXPECT_EQ(destroyed, std::vector<std::string>{"child"});
+}
+
+TEST(Component, ClassReferenceConstructsTheMostDerivedClassWithItsOwner) {
+    TComponent owner(nullptr);
+    const TComponentClass& probeClass = TProbe::StaticClass();
+    TComponent* made = probeClass.Create(&owner);
+    EXPECT_EQ(made->ClassName(), "TProbe");
+    EXPECT_NE(dynamic_cast<TProbe*>(made), nullptr);
+    EXPECT_EQ(made->Owner(), &owner);
+    EXPECT_EQ(owner.ComponentCount(), 1);
+    EXPECT_TRUE(probeClass.InheritsFrom(TComponent::StaticClass()));
+    EXPECT_FALSE(TComponent::StaticClass().InheritsFrom(probeClass));
+}
+
+TEST(Component, NamesAreFoundIgnoringCaseAndMustBeUniqueInTheirOwner) {
+    TComponent owner(nullptr);
+    auto* ini = new TComponent(&owner);
+    ini->SetName("Ini");
+    ini->SetTag(3);
+    EXPECT_EQ(owner.FindComponent("INI"), ini);
+    EXPECT_EQ(owner.FindComponent("Tmr"), nullptr);
+    EXPECT_EQ(owner.FindComponent(""), nullptr);
+    EXPECT_EQ(ini->Tag(), 3);
+    auto* other = new TComponent(&owner);
+    EXPECT_THROW(other->SetName("ini"), Exception);
+    EXPECT_EQ(other->Name(), "");
+    ini->SetName("Ini"); // renaming to its own name is no clash
+}
+
+TEST(Component, LoadedEndsLoadingAndDesignModeReachesOwnedComponents) {
+    TComponent owner(nullptr);
+    owner.SetDesigning(true);
+    auto* probe = new TProbe(&owner);
+    EXPECT_TRUE(probe->ComponentState().Contains(csDesigning)) << "inherited from the owner";
+    probe->BeginLoading();
+    EXPECT_TRUE(probe->ComponentState().Contains(csLoading));
+    probe->Loaded();
+    EXPECT_FALSE(probe->loadedWhileLoading);
+    EXPECT_EQ(probe->loadedCalls, 1);
+    owner.SetDesigning(false);
+    EXPECT_TRUE(probe->ComponentState().Empty());
+}
+
+} // namespace

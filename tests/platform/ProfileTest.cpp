@@ -1,0 +1,226 @@
+#include "Profile.h"
+
+#include "CaseName.h"
+#include "CodePage.h"
+#include "SystemPaths.h"
+#include "TempDir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+// Reads `key` of `section` from the file `path` as TIniFile does: a buffer of
+// 1024 bytes, the returned length taken as the value's.
+std::string profileRead(const std::string& section, const std::string& key,
+                        const std::string& defaultValue, const std::string& path) {
+    char buffer[1024];
+    const std::uint32_t length = GetPrivateProfileStringA(
+        section.c_str(), key.c_str(), defaultValue.c_str(), buffer, sizeof buffer, path.c_str());
+    EXPECT_EQ(buffer[length], '\0');
+    return std::string(buffer, length);
+}
+
+struct SyntaxCase {
+    const char* name;
+    std::string file;
+    const char* section;
+    const char* key;
+    std::string expected; // "dflt" when the default comes back
+};
+
+void PrintTo(const SyntaxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProfileSyntax : public testing::TestWithParam<SyntaxCase> {};
+
+TEST_P(ProfileSyntax, ReadsAsWindowsDoes) {
+    const TempDir dir;
+    const SyntaxCase& c = GetParam();
+    EXPECT_EQ(profileRead(c.section, c.key, "dflt", dir.write("t.ini", c.file)), c.expected);
+}
+
+const std::string longValue(100000, 'v');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileSyntax,
+    testing::Values(
+        SyntaxCase{"PlainValue", "[s]\r\nk=v\r\n", "s", "k", "v"},
+        SyntaxCase{"NamesIgnoreCase", "[Sec]\r\nKey=v\r\n", "sEC", "kEY", "v"},
+        SyntaxCase{"SpacesAroundArgumentsIgnored", "[s]\r\nk=v\r\n", " s ", " k ", "v"},
+        SyntaxCase{"TabInArgumentIsNotTrimmed", "[s]\r\nk=v\r\n", "s", "k\t", "dflt"},
+        SyntaxCase{"BlanksAroundNamesAndValue", "\t[ s ] \r\n \v k \t=  a b \t\r\n", "s", "k",
+                   "a b"},
+        SyntaxCase{"LaterEqualsBelongToTheValue", "[s]\r\nk=a=b\r\n", "s", "k", "a=b"},
+        SyntaxCase{"EmptyValueIsNotTheDefault", "[s]\r\nk=\r\n", "s", "k", ""},
+        SyntaxCase{"LineWithoutEqualsIsNoKey", "[s]\r\nk\r\n", "s", "k", "dflt"},
+        SyntaxCase{"CommentLine", "[s]\r\n;k=v\r\n", "s", ";k", "dflt"},
+        SyntaxCase{"SemicolonInValueIsData", "[s]\r\nk=v ; not a comment\r\n", "s", "k",
+                   "v ; not a comment"},
+        SyntaxCase{"HashIsPlainText", "[s]\r\n#k=v\r\n", "s", "#k", "v"},
+        SyntaxCase{"SectionNameEndsAtFirstBracket", "[s]x]\r\nk=v\r\n", "s", "k", "v"},
+        SyntaxCase{"TextAfterHeaderIsIgnored", "[s]k=v\r\nk=w\r\n", "s", "k", "w"},
+        SyntaxCase{"HeaderWithoutClosingBracket", "[s\r\nk=v\r\n", "s", "k", "v"},
+        SyntaxCase{"OnlyTheFirstSectionOfANameCounts", "[s]\r\na=1\r\n[t]\r\n[S]\r\nk=v\r\n", "s",
+                   "k", "dflt"},
+        SyntaxCase{"FirstKeyOfANameWins", "[s]\r\nk=1\r\nK=2\r\n", "s", "k", "1"},
+        SyntaxCase{"KeysBeforeTheFirstHeaderAreUnreachable", "k=v\r\n[s]\r\n", "", "k", "dflt"},
+        SyntaxCase{"EmptySectionName", "[]\r\nk=v\r\n", "", "k", "v"},
+        SyntaxCase{"OuterQuotesRemovedOnce", "[s]\r\nk=\"'a'\"\r\n", "s", "k", "'a'"},
+        SyntaxCase{"SingleQuotes", "[s]\r\nk=' a '\r\n", "s", "k", " a "},
+        SyntaxCase{"MismatchedQuotesStay", "[s]\r\nk=\"a'\r\n", "s", "k", "\"a'"},
+        SyntaxCase{"LoneQuoteStays", "[s]\r\nk=\"\r\n", "s", "k", "\""},
+        SyntaxCase{"CornerBracketsAreNoQuotes",
+                   "[s]\r\nk=\xA2"
+                   "a\xA3\r\n",
+                   "s", "k",
+                   "\xA2"
+                   "a\xA3"},
+        SyntaxCase{"CrOnlyLines", "[s]\rk=v\rj=w", "s", "j", "w"},
+        SyntaxCase{"LfOnlyLines", "[s]\nk=v\n", "s", "k", "v"},
+        SyntaxCase{"NoLineEndAtAll", "[s]", "s", "k", "dflt"},
+        SyntaxCase{"LastLineWithoutEnd", "[s]\r\nk=v", "s", "k", "v"},
+        SyntaxCase{"EmptyFile", "", "s", "k", "dflt"},
+        SyntaxCase{"NulIsAnOrdinaryByte", "[s]\r\nk=a\0b\r\n"s, "s", "k", "a\0b"s},
+        SyntaxCase{"NulInKeyNameNeverMatches", "[s]\r\nk\0=v\r\n"s, "s", "k", "dflt"},
+        SyntaxCase{"Utf8ByteOrderMarkHidesTheFirstHeader", "\xEF\xBB\xBF[s]\r\nk=v\r\n", "s", "k",
+                   "dflt"},
+        SyntaxCase{"Utf8ByteOrderMarkLeavesLaterLines", "\xEF\xBB\xBF[s]\r\nk=v\r\n[t]\r\nk=w", "t",
+                   "k", "w"},
+        SyntaxCase{"Utf16LeFileIsConverted",
+                   "\xFF\xFE[\0s\0]\0\n\0k\0=\0\xBD\x30\xA8\x30\x3D\xD8\0\xDE"s, "s", "k",
+                   "\x83\x5C\x83\x47?"}, // ソエ and a character it cannot hold
+        SyntaxCase{"LongLineIsCutTo1023Bytes", "[s]\r\nk=" + longValue + "\r\nj=w", "s", "k",
+                   longValue.substr(0, 1023)},
+        SyntaxCase{"TextAfterALongLineIsNoNewLine", "[s]\r\nk=" + longValue + "j=w\r\n", "s", "j",
+                   "dflt"},
+        // Shift-JIS: "‐" is 0x81 0x5D, whose second byte looks like "]".
+        SyntaxCase{"SecondByteIsNoClosingBracket", "[\x81\x5Dx]\r\nk=v\r\n", "\x81\x5Dx", "k", "v"},
+        // ア (0x83 0x41) and ヂ (0x83 0x61) differ only in a second byte that looks
+        // like "A" and "a".
+        SyntaxCase{"SecondBytesAreNotCaseFolded", "[\x83\x41]\r\nk=v\r\n", "\x83\x61", "k", "dflt"},
+        SyntaxCase{"DoubleByteNamesMatch", "[\x83\x41]\r\n\x95\x5C=v\r\n", "\x83\x41", "\x95\x5C",
+                   "v"}),
+    CaseName());
+
+TEST(Profile, DefaultLosesOnlyItsTrailingSpaces) {
+    const TempDir dir;
+    const std::string path = dir.write("t.ini", "[s]\r\n");
+    EXPECT_EQ(profileRead("s", "k", "  a b \t ", path), "  a b \t");
+    EXPECT_EQ(profileRead("s", "k", "   ", path), "");
+    EXPECT_EQ(profileRead("s", "k", "\"q\"", path), "\"q\"") << "quotes stay on a default";
+    char buffer[8] = "xxxxxxx";
+    EXPECT_EQ(GetPrivateProfileStringA("s", "k", nullptr, buffer, sizeof buffer, path.c_str()), 0u);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST(Profile, MissingFilesFoldersAndEmptyNamesGiveTheDefault) {
+    const TempDir dir;
+    dir.write("folder/x", "");
+    EXPECT_EQ(profileRead("s", "k", "dflt", dir.folder() + "none.ini"), "dflt");
+    EXPECT_EQ(profileRead("s", "k", "dflt", dir.folder() + "folder"), "dflt");
+    EXPECT_EQ(profileRead("s", "k", "dflt", dir.folder()), "dflt");
+    EXPECT_EQ(profileRead("s", "k", "dflt", ""), "dflt");
+}
+
+TEST(Profile, NameAloneIsLookedForInTheWindowsDirectory) {
+    const TempDir dir;
+    dir.write("cfg.ini", "[s]\r\nk=system\r\n");
+    const ScopedWindowsDirectory windows(dir.path().string());
+    EXPECT_EQ(profileRead("s", "k", "dflt", "cfg.ini"), "system");
+    EXPECT_EQ(profileRead("s", "k", "dflt", "CFG.INI"), "system");
+}
+
+TEST(Profile, BufferSizeBoundsTheResult) {
+    const TempDir dir;
+    // 1022 bytes, then 表 (0x95 0x5C) across the limit.
+    const std::string path =
+        dir.write("t.ini", "[s]\r\nexact=" + std::string(1023, 'x') +
+                               "\r\ndbcs=" + std::string(1022, 'x') + "\x95\x5C\r\n");
+    EXPECT_EQ(profileRead("s", "exact", "", path), std::string(1023, 'x'));
+    EXPECT_EQ(profileRead("s", "dbcs", "", path), std::string(1022, 'x'))
+        << "no half character at the end";
+    EXPECT_EQ(profileRead("s", "none", std::string(2000, 'd'), path), std::string(1023, 'd'));
+
+    char buffer[4] = "abc";
+    EXPECT_EQ(GetPrivateProfileStringA("s", "exact", "", buffer, 0, path.c_str()), 0u);
+    EXPECT_STREQ(buffer, "abc") << "size 0 leaves the buffer alone";
+    EXPECT_EQ(GetPrivateProfileStringA("s", "exact", "", buffer, 1, path.c_str()), 0u);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(GetPrivateProfileStringA("s", "exact", "", buffer, 4, path.c_str()), 3u);
+    EXPECT_STREQ(buffer, "xxx");
+}
+
+// The public reference cases of the Windows profile read (../shared/ini-reference),
+// read in place.
+
+std::string unescape(const std::string& cell) {
+    std::string out;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] != '\\' || i + 1 == cell.size()) {
+            out += cell[i];
+            continue;
+        }
+        switch (cell[++i]) {
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'x':
+            out += static_cast<char>(std::stoi(cell.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+            break;
+        default:
+            out += cell[i];
+            break;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream stream(line);
+    std::string cell;
+    while (std::getline(stream, cell, '\t'))
+        cells.push_back(cell);
+    if (!line.empty() && line.back() == '\t')
+        cells.emplace_back();
+    return cells;
+}
+
+TEST(Profile, AgreesWithTheWindowsReferenceCases) {
+    const char* shared = std::getenv("KOMA_SHARED_DIR");
+    std::ifstream table(std::string(shared ? shared : "") + "/ini-reference/cases.tsv");
+    if (!shared || !table)
+        GTEST_SKIP() << "the reference cases are not beside the repository";
+    std::string line;
+    std::getline(table, line); // the header
+    int cases = 0;
+    while (std::getline(table, line)) {
+        const std::vector<std::string> cell = splitTabs(line);
+        ASSERT_GE(cell.size(), 6u) << line;
+        const TempDir dir;
+        const std::string path = dir.folder() + "case.ini";
+        if (cell[1] != "<missing>")
+            dir.write("case.ini", unescape(cell[1]));
+        EXPECT_EQ(profileRead(unescape(cell[2]), unescape(cell[3]), unescape(cell[4]), path),
+                  unescape(cell[5]))
+            << "case " << cell[0] << " (" << cell[6] << ")";
+        ++cases;
+    }
+    EXPECT_GT(cases, 0);
+}
+
+} // namespace
