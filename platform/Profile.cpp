@@ -153,7 +153,7 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
     std::optional<std::string> value;
     if (section && key && fileName && *fileName) {
         std::string path = fileName;
-        if (LastDelimiter("\\/:", path) == std::string::npos)
+        if (ExtractFilePath(path).empty())
             path = WindowsDirectory() + PathDelim + path;
         const FileContents file = ReadWholeFile(path);
         if (file.Status == FileStatus::Read)

@@ -12,8 +12,8 @@
 namespace {
 
 const std::string quote = "\x22";
-const std::string open = "\xA2";  // ｢
-const std::string close = "\xA3"; // ｣
+const std::string openBracket = "\xA2";  // ｢
+const std::string closeBracket = "\xA3"; // ｣
 
 // Loads a TIniGT as the window loader does: properties in stream order while
 // the loading flag is set, then the end of loading.
@@ -198,14 +198,14 @@ TEST_P(IniGTRemoveFence, RemovesOnePairOfTheModesMarks) {
 }
 
 const std::string qabcq = quote + "abc" + quote;
-const std::string babcb = open + "abc" + close;
+const std::string babcb = openBracket + "abc" + closeBracket;
 const std::string qq = quote + quote;
-const std::string bb = open + close;
+const std::string bb = openBracket + closeBracket;
 const std::string qqabcqq = qq + "abc" + qq;
 const std::string qabc = quote + "abc";
-const std::string qabcb = quote + "abc" + close;
-const std::string babcq = open + "abc" + quote;
-const std::string bdelta = open + "\x83\xA3"; // ｢Δ: Δ's second byte is 0xA3
+const std::string qabcb = quote + "abc" + closeBracket;
+const std::string babcq = openBracket + "abc" + quote;
+const std::string bdelta = openBracket + "\x83\xA3"; // ｢Δ: Δ's second byte is 0xA3
 
 INSTANTIATE_TEST_SUITE_P(
     Values, IniGTRemoveFence,
@@ -231,7 +231,7 @@ protected:
                                     "\r\n"
                                     "Plain=abc\r\n"
                                     "Count=" +
-                                    open + "12" + close +
+                                    openBracket + "12" + closeBracket +
                                     "\r\n"
                                     "Number=0x1F\r\n");
         ini = load(form, {});
