@@ -1,5 +1,6 @@
 #include "IniGT.h"
 
+#include "ClassBuilder.h"
 #include "CodePage.h"
 #include "MessageBox.h"
 #include "SysUtils.h"
@@ -28,9 +29,17 @@ TIniGT::TIniGT(TComponent* owner) : TComponent(owner), FIniFile(std::make_unique
 
 TIniGT::~TIniGT() = default;
 
-const TComponentClass& TIniGT::StaticClass() {
-    static const TComponentClass iniGTClass("TIniGT", &TComponent::StaticClass(),
-                                            ConstructComponent<TIniGT>);
+const TClass& TIniGT::StaticClass() {
+    // No property declares a default: DefaultDir and Fence are always stored,
+    // FileName whenever it is not empty.
+    static const TClass iniGTClass =
+        TClassBuilder<TIniGT>("TIniGT", TComponent::StaticClass())
+            .Enum("DefaultDir", &TIniGT::DefaultDir, &TIniGT::SetDefaultDir,
+                  {"ddApplication", "ddWindows", "ddNone"})
+            .String("FileName", &TIniGT::FileName, &TIniGT::SetFileName)
+            .Enum("Fence", &TIniGT::Fence, &TIniGT::SetFence,
+                  {"fnDoubleQuote", "fnParenthesis", "fnVer11Mode", "fnNone"})
+            .Build();
     return iniGTClass;
 }
 

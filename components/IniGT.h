@@ -33,8 +33,8 @@ public:
     explicit TIniGT(TComponent* owner);
     ~TIniGT() override;
 
-    static const TComponentClass& StaticClass();
-    const TComponentClass& ClassType() const override { return StaticClass(); }
+    static const TClass& StaticClass();
+    const TClass& ClassType() const override { return StaticClass(); }
 
     // Assigning resolves the path anew from the current FileName.
     TIniGTDefaultDir DefaultDir() const { return FDefaultDir; }

@@ -1,16 +1,10 @@
 #include "Component.h"
 
+#include "ClassBuilder.h"
 #include "Exception.h"
 #include "SysUtils.h"
 
 #include <algorithm>
-
-bool TComponentClass::InheritsFrom(const TComponentClass& other) const {
-    for (const TComponentClass* c = this; c; c = c->parent_)
-        if (c == &other)
-            return true;
-    return false;
-}
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
     if (owner_) {
@@ -32,9 +26,11 @@ TComponent::~TComponent() {
         std::erase(owner_->components_, this);
 }
 
-const TComponentClass& TComponent::StaticClass() {
-    static const TComponentClass componentClass("TComponent", nullptr,
-                                                ConstructComponent<TComponent>);
+const TClass& TComponent::StaticClass() {
+    static const TClass componentClass =
+        TClassBuilder<TComponent>("TComponent", TPersistent::StaticClass())
+            .Integer("Tag", &TComponent::Tag, &TComponent::SetTag, 0)
+            .Build();
     return componentClass;
 }
 
@@ -64,4 +60,20 @@ void TComponent::SetDesigning(bool designing) {
         state_.Exclude(csDesigning);
     for (TComponent* component : components_)
         component->SetDesigning(designing);
+}
+
+void TComponent::ReadState(TReader& reader) {
+    reader.ReadData(*this);
+}
+
+void TComponent::WriteState(TWriter& writer) {
+    writer.WriteData(*this);
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) {
+    if (root != this)
+        return;
+    for (TComponent* component : components_)
+        if (!component->HasParent())
+            proc(*component);
 }

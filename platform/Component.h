@@ -1,18 +1,24 @@
-// TComponent, the base of everything that a window description can hold, and
-// TComponentClass, the class reference through which a loader creates a
-// component of a class it knows only at run time.
+// TComponent: the base of everything that a window description holds.
 //
 // Ownership: a component owns the components created with it as their owner
 // and deletes them when it is deleted itself (the last created first). A
 // component deleted before its owner leaves its owner's list.
+//
+// Storing: a component reads and writes itself through ReadState and
+// WriteState (its published properties, the values it defines itself, its
+// child components). A window's children are the components it owns that
+// have no parent of their own; controls add the controls they contain.
 #pragma once
 
+#include "Persistent.h"
 #include "Set.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
-class TComponent;
+class TReader;
+class TWriter;
 
 enum TComponentStateFlag {
     csLoading,    // the owning window is reading its stored properties
@@ -21,45 +27,13 @@ enum TComponentStateFlag {
 };
 using TComponentState = TSet<TComponentStateFlag>;
 
-// A class reference: its name, its parent class and its virtual constructor,
-// which runs the constructor taking the owner of the class itself.
-class TComponentClass {
-public:
-    using Constructor = TComponent* (*)(TComponent* owner);
-
-    TComponentClass(std::string className, const TComponentClass* parent, Constructor create)
-        : className_(std::move(className)), parent_(parent), create_(create) {}
-
-    const std::string& ClassName() const { return className_; }
-    const TComponentClass* ClassParent() const { return parent_; }
-    bool InheritsFrom(const TComponentClass& other) const;
-
-    // A new component of this class owned by `owner` (which deletes it), or
-    // owned by the caller when `owner` is null.
-    TComponent* Create(TComponent* owner) const { return create_(owner); }
-
-private:
-    std::string className_;
-    const TComponentClass* parent_;
-    Constructor create_;
-};
-
-// The virtual constructor of a component class T.
-template <typename T>
-TComponent* ConstructComponent(TComponent* owner) {
-    return new T(owner);
-}
-
-class TComponent {
+class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* owner);
-    virtual ~TComponent();
-    TComponent(const TComponent&) = delete;
-    TComponent& operator=(const TComponent&) = delete;
+    ~TComponent() override;
 
-    static const TComponentClass& StaticClass();
-    virtual const TComponentClass& ClassType() const { return StaticClass(); }
-    const std::string& ClassName() const { return ClassType().ClassName(); }
+    static const TClass& StaticClass();
+    const TClass& ClassType() const override { return StaticClass(); }
 
     TComponent* Owner() const { return owner_; }
     int ComponentCount() const { return static_cast<int>(components_.size()); }
@@ -83,6 +57,20 @@ public:
     void BeginLoading() { state_.Include(csLoading); }
     // The end of loading: clears the loading flag. Overrides call this first.
     virtual void Loaded() { state_.Exclude(csLoading); }
+
+    // Reads this component's stored data: its properties, then its children.
+    virtual void ReadState(TReader& reader);
+    // Writes this component's stored data: its properties, then its children.
+    virtual void WriteState(TWriter& writer);
+    // Calls `proc` for each child component that is stored inside this one
+    // when `root` is stored.
+    virtual void GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root);
+    // True for components that have a parent of their own (controls), which
+    // stores them instead of their owner.
+    virtual bool HasParent() const { return false; }
+    // Gives a component that was read inside `parent` that parent; components
+    // without parents ignore it.
+    virtual void SetParentComponent(TComponent* /*parent*/) {}
 
 private:
     TComponent* owner_;

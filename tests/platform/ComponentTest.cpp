@@ -1,5 +1,6 @@
 #include "Component.h"
 
+#include "ClassBuilder.h"
 #include "Exception.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,12 @@ public:
     explicit TProbe(TComponent* owner) : TComponent(owner) {}
     ~TProbe() override { destroyed.push_back(Name()); }
 
-    static const TComponentClass& StaticClass() {
-        static const TComponentClass probeClass("TProbe", &TComponent::StaticClass(),
-                                                ConstructComponent<TProbe>);
+    static const TClass& StaticClass() {
+        static const TClass probeClass =
+            TClassBuilder<TProbe>("TProbe", TComponent::StaticClass()).Build();
         return probeClass;
     }
-    const TComponentClass& ClassType() const override { return StaticClass(); }
+    const TClass& ClassType() const override { return StaticClass(); }
 
     void Loaded() override {
         TComponent::Loaded();
@@ -57,8 +58,8 @@ TEST(Component, ComponentDeletedFirstLeavesItsOwner) {
 
 TEST(Component, ClassReferenceConstructsTheMostDerivedClassWithItsOwner) {
     TComponent owner(nullptr);
-    const TComponentClass& probeClass = TProbe::StaticClass();
-    TComponent* made = probeClass.Create(&owner);
+    const TClass& probeClass = TProbe::StaticClass();
+    auto* made = static_cast<TComponent*>(probeClass.Create(&owner));
     EXPECT_EQ(made->ClassName(), "TProbe");
     EXPECT_NE(dynamic_cast<TProbe*>(made), nullptr);
     EXPECT_EQ(made->Owner(), &owner);

@@ -1,0 +1,81 @@
+// TBitmap: a device-independent bitmap, saved and loaded as a complete BMP
+// file: the 14-byte file header, the 40-byte info header, the colour table
+// (or the bit masks of a 16- or 32-bit bitmap), and the pixel rows, each
+// padded to a multiple of 4 bytes, bottom row first (or top row first when
+// the height is stored negative).
+//
+// A file that TBitmap loads is saved back byte for byte as it came, for 1, 4,
+// 8, 16, 24 and 32 bits per pixel; bytes after the pixel rows are not kept.
+// Sizes are checked against the bytes present before anything is allocated,
+// so a header that declares a huge picture in a short file is an invalid
+// bitmap, not a huge allocation.
+#pragma once
+
+#include "Graphic.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum TPixelFormat { pf1bit, pf4bit, pf8bit, pf16bit, pf24bit, pf32bit };
+
+struct TRGBQuad {
+    std::uint8_t Blue = 0;
+    std::uint8_t Green = 0;
+    std::uint8_t Red = 0;
+    std::uint8_t Reserved = 0;
+    bool operator==(const TRGBQuad&) const = default;
+};
+
+class TBitmap : public TGraphic {
+public:
+    TBitmap() = default;
+
+    static const TClass& StaticClass();
+    const TClass& ClassType() const override { return StaticClass(); }
+
+    bool Empty() const override { return width_ == 0 || height_ == 0; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    int BitCount() const { return bitCount_; }
+    TPixelFormat PixelFormat() const;
+
+    // Gives the bitmap a new size and format with every pixel 0 (for 1, 4 and
+    // 8 bits, a grey-scale colour table until SetColorTable). Throws
+    // EInvalidGraphic for a negative size.
+    void SetSize(int width, int height, TPixelFormat format = pf24bit);
+    // The colour table of a 1-, 4- or 8-bit bitmap; empty for the others.
+    std::vector<TRGBQuad> ColorTable() const;
+    // At most 2, 16 or 256 entries, as the bit count allows.
+    void SetColorTable(const std::vector<TRGBQuad>& colors);
+
+    // The bytes of pixel row `y`, 0 being the top row; BytesPerRow() of them,
+    // padding included. Call Changed() after altering them.
+    std::uint8_t* ScanLine(int y);
+    const std::uint8_t* ScanLine(int y) const;
+    std::size_t BytesPerRow() const;
+    // The colour of one pixel (16-bit pixels as 5-5-5, 32-bit as BGRA).
+    TRGBQuad Pixel(int x, int y) const;
+
+    void SaveToStream(TStream& stream) const override;
+    void LoadFromStream(TStream& stream) override;
+    // Copies another bitmap; throws EConvertError for other kinds.
+    void Assign(const TPersistent& source) override;
+
+private:
+    void clear();
+    void setColorTable(const std::vector<TRGBQuad>& colors);
+
+    int width_ = 0;
+    int height_ = 0;
+    bool topDown_ = false; // rows stored top first (negative height)
+    std::uint16_t bitCount_ = 24;
+    std::uint32_t compression_ = 0; // 0: plain pixels, 3: bit masks in tableBytes_
+    std::uint32_t sizeImage_ = 0;
+    std::int32_t xPelsPerMeter_ = 0;
+    std::int32_t yPelsPerMeter_ = 0;
+    std::uint32_t colorsUsed_ = 0;
+    std::uint32_t colorsImportant_ = 0;
+    std::string tableBytes_; // between the info header and the pixels
+    std::string pixels_;     // the rows in file order
+};

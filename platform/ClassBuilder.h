@@ -1,0 +1,339 @@
+// TClassBuilder: how a class declares, in plain C++, what TClass knows of it.
+//
+//   const TClass& TIniGT::StaticClass() {
+//       static const TClass iniGTClass =
+//           TClassBuilder<TIniGT>("TIniGT", TComponent::StaticClass())
+//               .Enum("DefaultDir", &TIniGT::DefaultDir, &TIniGT::SetDefaultDir,
+//                     {"ddApplication", "ddWindows", "ddNone"})
+//               .String("FileName", &TIniGT::FileName, &TIniGT::SetFileName)
+//               .Build();
+//       return iniGTClass;
+//   }
+//
+// Getters and setters are member functions (or anything std::invoke takes with
+// the object first). A property with a default is stored only when its value
+// differs from it; one without is always stored, except an empty string.
+#pragma once
+
+#include "Class.h"
+#include "Component.h"
+#include "Event.h"
+#include "Reader.h"
+#include "Set.h"
+#include "Writer.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace property_detail {
+
+// Index of `name` in `names` (exact case, as identifiers are written), or -1.
+inline int indexOf(const std::vector<std::string>& names, const std::string& name) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+template <typename T, typename Getter, typename Setter>
+class Accessors : public TPropertyInfo {
+public:
+    Accessors(std::string name, Getter getter, Setter setter)
+        : TPropertyInfo(std::move(name)), get_(getter), set_(setter) {}
+
+protected:
+    decltype(auto) getValue(const TPersistent& instance) const {
+        return std::invoke(get_, static_cast<const T&>(instance));
+    }
+    template <typename V>
+    void setValue(TPersistent& instance, V&& value) const {
+        std::invoke(set_, static_cast<T&>(instance), std::forward<V>(value));
+    }
+
+private:
+    Getter get_;
+    Setter set_;
+};
+
+template <typename T, typename Getter, typename Setter>
+class IntegerProperty : public Accessors<T, Getter, Setter> {
+public:
+    IntegerProperty(std::string name, Getter getter, Setter setter,
+                    std::optional<std::int32_t> defaultValue)
+        : Accessors<T, Getter, Setter>(std::move(name), getter, setter), default_(defaultValue) {}
+    void ReadValue(TReader& reader, TPersistent& instance) const override {
+        this->setValue(instance, reader.ReadInteger());
+    }
+    bool IsStored(const TPersistent& instance) const override {
+        return !default_ || this->getValue(instance) != *default_;
+    }
+    void WriteValue(TWriter& writer, const TPersistent& instance) const override {
+        writer.WriteInteger(static_cast<std::int32_t>(this->getValue(instance)));
+    }
+
+private:
+    std::optional<std::int32_t> default_;
+};
+
+template <typename T, typename Getter, typename Setter>
+class BooleanProperty : public Accessors<T, Getter, Setter> {
+public:
+    BooleanProperty(std::string name, Getter getter, Setter setter,
+                    std::optional<bool> defaultValue)
+        : Accessors<T, Getter, Setter>(std::move(name), getter, setter), default_(defaultValue) {}
+    void ReadValue(TReader& reader, TPersistent& instance) const override {
+        this->setValue(instance, reader.ReadBoolean());
+    }
+    bool IsStored(const TPersistent& instance) const override {
+        return !default_ || this->getValue(instance) != *default_;
+    }
+    void WriteValue(TWriter& writer, const TPersistent& instance) const override {
+        writer.WriteBoolean(this->getValue(instance));
+    }
+
+private:
+    std::optional<bool> default_;
+};
+
+template <typename T, typename Getter, typename Setter>
+class StringProperty : public Accessors<T, Getter, Setter> {
+public:
+    using Accessors<T, Getter, Setter>::Accessors;
+    void ReadValue(TReader& reader, TPersistent& instance) const override {
+        this->setValue(instance, reader.ReadString());
+    }
+    bool IsStored(const TPersistent& instance) const override {
+        return !std::string(this->getValue(instance)).empty();
+    }
+    void WriteValue(TWriter& writer, const TPersistent& instance) const override {
+        writer.WriteString(this->getValue(instance));
+    }
+};
+
+template <typename T, typename E, typename Getter, typename Setter>
+class EnumProperty : public Accessors<T, Getter, Setter> {
+public:
+    EnumProperty(std::string name, Getter getter, Setter setter, std::vector<std::string> names,
+                 std::optional<E> defaultValue)
+        : Accessors<T, Getter, Setter>(std::move(name), getter, setter), names_(std::move(names)),
+          default_(defaultValue) {}
+    void ReadValue(TReader& reader, TPersistent& instance) const override {
+        const std::string name = reader.ReadIdent();
+        const int index = indexOf(names_, name);
+        if (index < 0)
+            reader.PropertyError("unknown value " + name);
+        this->setValue(instance, static_cast<E>(index));
+    }
+    bool IsStored(const TPersistent& instance) const override {
+        return !default_ || this->getValue(instance) != *default_;
+    }
+    void WriteValue(TWriter& writer, const TPersistent& instance) const override {
+        writer.WriteIdent(names_.at(static_cast<std::size_t>(this->getValue(instance))));
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::optional<E> default_;
+};
+
+template <typename T, typename E, typename Getter, typename Setter>
+class SetProperty : public Accessors<T, Getter, Setter> {
+public:
+    SetProperty(std::string name, Getter getter, Setter setter, std::vector<std::string> names,
+                std::optional<TSet<E>> defaultValue)
+        : Accessors<T, Getter, Setter>(std::move(name), getter, setter), names_(std::move(names)),
+          default_(defaultValue) {}
+    void ReadValue(TReader& reader, TPersistent& instance) const override {
+        TSet<E> value;
+        for (const std::string& name : reader.ReadSet()) {
+            const int index = indexOf(names_, name);
+            if (index < 0)
+                reader.PropertyError("unknown value " + name);
+            value.Include(static_cast<E>(index));
+        }
+        this->setValue(instance, value);
+    }
+    bool IsStored(const TPersistent& instance) const override {
+        return !default_ || this->getValue(instance) != *default_;
+    }
+    void WriteValue(TWriter& writer, const TPersistent& instance) const override {
+        std::vector<std::string> names;
+        const TSet<E> value = this->getValue(instance);
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (value.Contains(static_cast<E>(i)))
+                names.push_back(names_[i]);
+        writer.WriteSet(names);
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::optional<TSet<E>> default_;
+};
+
+template <typename T, typename Getter>
+class ObjectProperty : public TPropertyInfo {
+public:
+    ObjectProperty(std::string name, Getter getter)
+        : TPropertyInfo(std::move(name)), get_(getter) {}
+    void ReadValue(TReader& reader, TPersistent&) const override {
+        reader.PropertyError("an object property takes no value of its own");
+    }
+    bool IsStored(const TPersistent&) const override { return false; }
+    void WriteValue(TWriter&, const TPersistent&) const override {}
+    TPersistent* Object(TPersistent& instance) const override {
+        return &asObject(std::invoke(get_, static_cast<T&>(instance)));
+    }
+
+private:
+    template <typename U>
+    static TPersistent& asObject(U& object) {
+        return object;
+    }
+    template <typename U>
+    static TPersistent& asObject(U* object) {
+        return *object;
+    }
+
+    Getter get_;
+};
+
+template <typename T, typename E, typename Getter, typename Setter>
+class EventProperty : public Accessors<T, Getter, Setter> {
+public:
+    using Accessors<T, Getter, Setter>::Accessors;
+    void ReadValue(TReader& reader, TPersistent& instance) const override {
+        const std::string name = reader.ReadIdent();
+        TComponent* root = reader.Root();
+        const TMethodInfo* method = root ? root->ClassType().FindMethod(name) : nullptr;
+        if (!method)
+            reader.PropertyError("method " + name + " not found in " +
+                                 (root ? root->ClassName() : std::string("the window")));
+        if (method->EventType != std::type_index(typeid(E)))
+            reader.PropertyError("method " + name + " does not fit the event");
+        this->setValue(instance, std::any_cast<E>(method->BindTo(*root)));
+    }
+    bool IsStored(const TPersistent& instance) const override {
+        const E& event = this->getValue(instance);
+        return static_cast<bool>(event) && !event.MethodName().empty();
+    }
+    void WriteValue(TWriter& writer, const TPersistent& instance) const override {
+        writer.WriteIdent(this->getValue(instance).MethodName());
+    }
+};
+
+template <typename V>
+using Value = std::remove_cvref_t<V>;
+
+} // namespace property_detail
+
+template <typename T>
+class TClassBuilder {
+public:
+    TClassBuilder(std::string className, const TClass& parent)
+        : class_(std::move(className), &parent, factory()) {}
+
+    template <typename Getter, typename Setter>
+    TClassBuilder& Integer(std::string name, Getter getter, Setter setter,
+                           std::optional<std::int32_t> defaultValue = std::nullopt) {
+        return add<property_detail::IntegerProperty<T, Getter, Setter>>(std::move(name), getter,
+                                                                        setter, defaultValue);
+    }
+    template <typename Getter, typename Setter>
+    TClassBuilder& Boolean(std::string name, Getter getter, Setter setter,
+                           std::optional<bool> defaultValue = std::nullopt) {
+        return add<property_detail::BooleanProperty<T, Getter, Setter>>(std::move(name), getter,
+                                                                        setter, defaultValue);
+    }
+    template <typename Getter, typename Setter>
+    TClassBuilder& String(std::string name, Getter getter, Setter setter) {
+        return add<property_detail::StringProperty<T, Getter, Setter>>(std::move(name), getter,
+                                                                       setter);
+    }
+    // An enumeration stored by the name of its value; `names` in value order.
+    template <typename Getter, typename Setter,
+              typename E = property_detail::Value<std::invoke_result_t<Getter, const T&>>>
+    TClassBuilder& Enum(std::string name, Getter getter, Setter setter,
+                        std::vector<std::string> names,
+                        std::optional<E> defaultValue = std::nullopt) {
+        return add<property_detail::EnumProperty<T, E, Getter, Setter>>(
+            std::move(name), getter, setter, std::move(names), defaultValue);
+    }
+    // A TSet stored as the names of its values ([biSystemMenu, biMinimize]).
+    template <typename E, typename Getter, typename Setter>
+    TClassBuilder& Set(std::string name, Getter getter, Setter setter,
+                       std::vector<std::string> names,
+                       std::optional<TSet<E>> defaultValue = std::nullopt) {
+        return add<property_detail::SetProperty<T, E, Getter, Setter>>(
+            std::move(name), getter, setter, std::move(names), defaultValue);
+    }
+    // A persistent object that the instance holds, stored under dotted names.
+    template <typename Getter>
+    TClassBuilder& Object(std::string name, Getter getter) {
+        return add<property_detail::ObjectProperty<T, Getter>>(std::move(name), getter);
+    }
+    // An event, stored as the name of the window's published method.
+    template <typename Getter, typename Setter,
+              typename E = property_detail::Value<std::invoke_result_t<Getter, const T&>>>
+    TClassBuilder& Event(std::string name, Getter getter, Setter setter) {
+        return add<property_detail::EventProperty<T, E, Getter, Setter>>(std::move(name), getter,
+                                                                         setter);
+    }
+
+    // An event held in a public field of the class.
+    template <typename E>
+    TClassBuilder& Event(std::string name, E T::*field) {
+        return Event(
+            std::move(name), [field](const T& object) -> const E& { return object.*field; },
+            [field](T& object, const E& event) { object.*field = event; });
+    }
+
+    // A published method of a window, for events of the matching parameters.
+    template <typename... Args>
+    TClassBuilder& Method(std::string name, void (T::*method)(Args...)) {
+        class_.AddMethod(
+            {name, std::type_index(typeid(TEvent<Args...>)), [name, method](TPersistent& window) {
+                 return std::any(TEvent<Args...>::Bind(name, &static_cast<T&>(window), method));
+             }});
+        return *this;
+    }
+
+    // A field of a window that receives the component of the same name.
+    template <typename U>
+    TClassBuilder& Field(std::string name, U* T::*field) {
+        class_.AddField({std::move(name), &U::StaticClass(),
+                         [field](TPersistent& window, TComponent* component) {
+                             static_cast<T&>(window).*field = dynamic_cast<U*>(component);
+                         },
+                         [field](const TPersistent& window) {
+                             return static_cast<const T&>(window).*field != nullptr;
+                         }});
+        return *this;
+    }
+
+    TClass Build() { return std::move(class_); }
+
+private:
+    template <typename Property, typename... Args>
+    TClassBuilder& add(Args&&... args) {
+        class_.AddProperty(std::make_unique<Property>(std::forward<Args>(args)...));
+        return *this;
+    }
+
+    static TClass::Factory factory() {
+        if constexpr (std::is_abstract_v<T>)
+            return nullptr;
+        else if constexpr (std::is_constructible_v<T, TComponent*>)
+            return [](TComponent* owner) -> TPersistent* { return new T(owner); };
+        else if constexpr (std::is_default_constructible_v<T>)
+            return [](TComponent*) -> TPersistent* { return new T(); };
+        else
+            return nullptr;
+    }
+
+    TClass class_;
+};
