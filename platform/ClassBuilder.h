@@ -141,15 +141,17 @@ private:
     std::optional<E> default_;
 };
 
-template <typename T, typename E, typename Getter, typename Setter>
+template <typename T, typename S, typename Getter, typename Setter>
 class SetProperty : public Accessors<T, Getter, Setter> {
+    using E = typename S::Element;
+
 public:
     SetProperty(std::string name, Getter getter, Setter setter, std::vector<std::string> names,
-                std::optional<TSet<E>> defaultValue)
+                std::optional<S> defaultValue)
         : Accessors<T, Getter, Setter>(std::move(name), getter, setter), names_(std::move(names)),
           default_(defaultValue) {}
     void ReadValue(TReader& reader, TPersistent& instance) const override {
-        TSet<E> value;
+        S value;
         for (const std::string& name : reader.ReadSet()) {
             const int index = indexOf(names_, name);
             if (index < 0)
@@ -163,7 +165,7 @@ public:
     }
     void WriteValue(TWriter& writer, const TPersistent& instance) const override {
         std::vector<std::string> names;
-        const TSet<E> value = this->getValue(instance);
+        const S value = this->getValue(instance);
         for (std::size_t i = 0; i < names_.size(); ++i)
             if (value.Contains(static_cast<E>(i)))
                 names.push_back(names_[i]);
@@ -172,7 +174,7 @@ public:
 
 private:
     std::vector<std::string> names_;
-    std::optional<TSet<E>> default_;
+    std::optional<S> default_;
 };
 
 template <typename T, typename Getter>
@@ -259,16 +261,17 @@ public:
               typename E = property_detail::Value<std::invoke_result_t<Getter, const T&>>>
     TClassBuilder& Enum(std::string name, Getter getter, Setter setter,
                         std::vector<std::string> names,
-                        std::optional<E> defaultValue = std::nullopt) {
+                        std::optional<std::type_identity_t<E>> defaultValue = std::nullopt) {
         return add<property_detail::EnumProperty<T, E, Getter, Setter>>(
             std::move(name), getter, setter, std::move(names), defaultValue);
     }
     // A TSet stored as the names of its values ([biSystemMenu, biMinimize]).
-    template <typename E, typename Getter, typename Setter>
+    template <typename Getter, typename Setter,
+              typename S = property_detail::Value<std::invoke_result_t<Getter, const T&>>>
     TClassBuilder& Set(std::string name, Getter getter, Setter setter,
                        std::vector<std::string> names,
-                       std::optional<TSet<E>> defaultValue = std::nullopt) {
-        return add<property_detail::SetProperty<T, E, Getter, Setter>>(
+                       std::optional<std::type_identity_t<S>> defaultValue = std::nullopt) {
+        return add<property_detail::SetProperty<T, S, Getter, Setter>>(
             std::move(name), getter, setter, std::move(names), defaultValue);
     }
     // A persistent object that the instance holds, stored under dotted names.

@@ -47,6 +47,7 @@ private:
         writer_.WriteName(name);
         // Properties come before child objects; both end at "end".
         while (true) {
+            skipBlanks();
             const std::size_t start = pos_;
             const int line = line_;
             const std::string word = identifier();
@@ -63,6 +64,7 @@ private:
         writer_.WriteName("");
         for (std::string word = peekIdentifier(); word == "object"; word = peekIdentifier())
             parseObject();
+        mark();
         if (identifier() != "end")
             error("end expected");
         writer_.WriteName("");

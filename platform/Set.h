@@ -11,6 +11,8 @@ class TSet {
     static_assert(std::is_enum_v<E>, "TSet holds values of an enumeration");
 
 public:
+    using Element = E;
+
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> values) {
         for (const E value : values)

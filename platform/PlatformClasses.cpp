@@ -1,4 +1,4 @@
-#include "Registration.h"
+#include "PlatformClasses.h"
 
 #include "Bitmap.h"
 #include "Class.h"

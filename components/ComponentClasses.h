@@ -1,0 +1,6 @@
+// Makes the system's own component classes known to the window loader.
+#pragma once
+
+// Registers the platform's classes and TIniGT. Call once before loading
+// windows; calling again is harmless.
+void RegisterComponentClasses();
