@@ -80,6 +80,7 @@ public:
     // A new instance through the class's own constructor. Throws
     // EConvertError for an abstract class.
     TPersistent* Create(TComponent* owner) const;
+    bool IsAbstract() const { return !factory_; }
 
     // The published property of that name (ASCII case ignored), searching the
     // parents too; null when there is none.

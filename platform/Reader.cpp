@@ -88,8 +88,8 @@ void TReader::readComponent(TComponent& parent) {
     const TClass* cls = FindClass(className);
     if (!cls)
         fail("class " + className + " not found");
-    if (!cls->InheritsFrom(TComponent::StaticClass()))
-        fail(className + " is not a component class");
+    if (!cls->InheritsFrom(TComponent::StaticClass()) || cls->IsAbstract())
+        fail(className + " is not a component class that can be created");
     if (!name.empty() && root_->FindComponent(name))
         fail("a component named " + name + " already exists");
     auto* component = static_cast<TComponent*>(cls->Create(root_));
