@@ -46,7 +46,7 @@ const TClass& TBitmap::StaticClass() {
 }
 
 TPixelFormat TBitmap::PixelFormat() const {
-    switch (bitCount_) {
+    switch (dib_.bitCount) {
     case 1:
         return pf1bit;
     case 4:
@@ -66,11 +66,11 @@ void TBitmap::SetSize(int width, int height, TPixelFormat format) {
     if (width < 0 || height < 0)
         throw EInvalidGraphic("Invalid bitmap size");
     clear();
-    width_ = width;
-    height_ = height;
-    bitCount_ = static_cast<std::uint16_t>(bitCountOf(format));
-    if (bitCount_ <= 8) {
-        const int entries = 1 << bitCount_;
+    dib_.width = width;
+    dib_.height = height;
+    dib_.bitCount = static_cast<std::uint16_t>(bitCountOf(format));
+    if (dib_.bitCount <= 8) {
+        const int entries = 1 << dib_.bitCount;
         std::vector<TRGBQuad> grey(static_cast<std::size_t>(entries));
         for (int i = 0; i < entries; ++i) {
             const auto level = static_cast<std::uint8_t>(i * 255 / (entries - 1));
@@ -78,18 +78,19 @@ void TBitmap::SetSize(int width, int height, TPixelFormat format) {
         }
         setColorTable(grey);
     }
-    pixels_.assign(BytesPerRow() * static_cast<std::size_t>(height_), '\0');
-    sizeImage_ = static_cast<std::uint32_t>(pixels_.size());
+    dib_.pixels.assign(BytesPerRow() * static_cast<std::size_t>(dib_.height), '\0');
+    dib_.sizeImage = static_cast<std::uint32_t>(dib_.pixels.size());
     Changed();
 }
 
 std::vector<TRGBQuad> TBitmap::ColorTable() const {
     std::vector<TRGBQuad> colors;
-    if (bitCount_ > 8)
+    if (dib_.bitCount > 8)
         return colors;
-    const std::size_t entries = std::min<std::size_t>(tableBytes_.size() / 4, 1u << bitCount_);
+    const std::size_t entries =
+        std::min<std::size_t>(dib_.tableBytes.size() / 4, 1u << dib_.bitCount);
     for (std::size_t i = 0; i < entries; ++i) {
-        const auto* entry = reinterpret_cast<const std::uint8_t*>(tableBytes_.data() + 4 * i);
+        const auto* entry = reinterpret_cast<const std::uint8_t*>(dib_.tableBytes.data() + 4 * i);
         colors.push_back({entry[0], entry[1], entry[2], entry[3]});
     }
     return colors;
@@ -101,19 +102,20 @@ void TBitmap::SetColorTable(const std::vector<TRGBQuad>& colors) {
 }
 
 void TBitmap::setColorTable(const std::vector<TRGBQuad>& colors) {
-    if (bitCount_ > 8 || colors.size() > (1u << bitCount_))
-        throw EInvalidGraphic("Invalid colour table for a " + std::to_string(bitCount_) +
+    if (dib_.bitCount > 8 || colors.size() > (1u << dib_.bitCount))
+        throw EInvalidGraphic("Invalid colour table for a " + std::to_string(dib_.bitCount) +
                               "-bit bitmap");
-    tableBytes_.clear();
+    dib_.tableBytes.clear();
     for (const TRGBQuad& color : colors)
-        tableBytes_ += {static_cast<char>(color.Blue), static_cast<char>(color.Green),
-                        static_cast<char>(color.Red), static_cast<char>(color.Reserved)};
-    colorsUsed_ =
-        colors.size() == (1u << bitCount_) ? 0 : static_cast<std::uint32_t>(colors.size());
+        dib_.tableBytes += {static_cast<char>(color.Blue), static_cast<char>(color.Green),
+                            static_cast<char>(color.Red), static_cast<char>(color.Reserved)};
+    dib_.colorsUsed =
+        colors.size() == (1u << dib_.bitCount) ? 0 : static_cast<std::uint32_t>(colors.size());
 }
 
 std::size_t TBitmap::BytesPerRow() const {
-    return static_cast<std::size_t>(bytesPerRow(static_cast<std::uint64_t>(width_), bitCount_));
+    return static_cast<std::size_t>(
+        bytesPerRow(static_cast<std::uint64_t>(dib_.width), dib_.bitCount));
 }
 
 std::uint8_t* TBitmap::ScanLine(int y) {
@@ -121,32 +123,35 @@ std::uint8_t* TBitmap::ScanLine(int y) {
 }
 
 const std::uint8_t* TBitmap::ScanLine(int y) const {
-    if (y < 0 || y >= height_)
+    if (y < 0 || y >= dib_.height)
         throw EInvalidGraphic("Scan line index out of range");
-    const auto row = static_cast<std::size_t>(topDown_ ? y : height_ - 1 - y);
-    return reinterpret_cast<const std::uint8_t*>(pixels_.data()) + row * BytesPerRow();
+    const auto row = static_cast<std::size_t>(dib_.topDown ? y : dib_.height - 1 - y);
+    return reinterpret_cast<const std::uint8_t*>(dib_.pixels.data()) + row * BytesPerRow();
 }
 
 TRGBQuad TBitmap::Pixel(int x, int y) const {
     const std::uint8_t* row = ScanLine(y);
     const auto column = static_cast<std::size_t>(x);
-    if (bitCount_ <= 8) {
-        const std::size_t bit = column * bitCount_;
+    if (dib_.bitCount <= 8) {
+        const std::size_t bit = column * dib_.bitCount;
         const unsigned index =
-            (row[bit / 8] >> (8 - bitCount_ - bit % 8)) & ((1u << bitCount_) - 1);
-        const auto* entry = reinterpret_cast<const std::uint8_t*>(tableBytes_.data()) + 4 * index;
-        return 4 * index + 4 <= tableBytes_.size() ? TRGBQuad{entry[0], entry[1], entry[2], 0}
-                                                   : TRGBQuad{};
+            (row[bit / 8] >> (8 - dib_.bitCount - bit % 8)) & ((1u << dib_.bitCount) - 1);
+        const auto* entry =
+            reinterpret_cast<const std::uint8_t*>(dib_.tableBytes.data()) + 4 * index;
+        return 4 * index + 4 <= dib_.tableBytes.size() ? TRGBQuad{entry[0], entry[1], entry[2], 0}
+                                                       : TRGBQuad{};
     }
-    if (bitCount_ == 24)
+    if (dib_.bitCount == 24)
         return {row[3 * column], row[3 * column + 1], row[3 * column + 2], 0};
-    const bool masked = compression_ == bitMasks && tableBytes_.size() >= 12;
-    const auto* masks = reinterpret_cast<const std::uint8_t*>(tableBytes_.data());
+    const bool masked = dib_.compression == bitMasks && dib_.tableBytes.size() >= 12;
+    const auto* masks = reinterpret_cast<const std::uint8_t*>(dib_.tableBytes.data());
     const std::uint32_t pixel =
-        bitCount_ == 16 ? loadLE16(row + 2 * column) : loadLE32(row + 4 * column);
-    const std::uint32_t red = masked ? loadLE32(masks) : bitCount_ == 16 ? 0x7C00 : 0xFF0000;
-    const std::uint32_t green = masked ? loadLE32(masks + 4) : bitCount_ == 16 ? 0x03E0 : 0xFF00;
-    const std::uint32_t blue = masked ? loadLE32(masks + 8) : bitCount_ == 16 ? 0x001F : 0xFF;
+        dib_.bitCount == 16 ? loadLE16(row + 2 * column) : loadLE32(row + 4 * column);
+    const std::uint32_t red = masked ? loadLE32(masks) : dib_.bitCount == 16 ? 0x7C00 : 0xFF0000;
+    const std::uint32_t green = masked                ? loadLE32(masks + 4)
+                                : dib_.bitCount == 16 ? 0x03E0
+                                                      : 0xFF00;
+    const std::uint32_t blue = masked ? loadLE32(masks + 8) : dib_.bitCount == 16 ? 0x001F : 0xFF;
     return {channel(pixel, blue), channel(pixel, green), channel(pixel, red), 0};
 }
 
@@ -154,23 +159,23 @@ void TBitmap::SaveToStream(TStream& stream) const {
     if (Empty())
         return;
     std::uint8_t header[headersSize] = {'B', 'M'};
-    const std::size_t offset = headersSize + tableBytes_.size();
-    storeLE32(static_cast<std::uint32_t>(offset + pixels_.size()), header + 2);
+    const std::size_t offset = headersSize + dib_.tableBytes.size();
+    storeLE32(static_cast<std::uint32_t>(offset + dib_.pixels.size()), header + 2);
     storeLE32(static_cast<std::uint32_t>(offset), header + 10);
     storeLE32(infoHeaderSize, header + 14);
-    storeLE32(static_cast<std::uint32_t>(width_), header + 18);
-    storeLE32(static_cast<std::uint32_t>(topDown_ ? -height_ : height_), header + 22);
+    storeLE32(static_cast<std::uint32_t>(dib_.width), header + 18);
+    storeLE32(static_cast<std::uint32_t>(dib_.topDown ? -dib_.height : dib_.height), header + 22);
     storeLE16(1, header + 26);
-    storeLE16(bitCount_, header + 28);
-    storeLE32(compression_, header + 30);
-    storeLE32(sizeImage_, header + 34);
-    storeLE32(static_cast<std::uint32_t>(xPelsPerMeter_), header + 38);
-    storeLE32(static_cast<std::uint32_t>(yPelsPerMeter_), header + 42);
-    storeLE32(colorsUsed_, header + 46);
-    storeLE32(colorsImportant_, header + 50);
+    storeLE16(dib_.bitCount, header + 28);
+    storeLE32(dib_.compression, header + 30);
+    storeLE32(dib_.sizeImage, header + 34);
+    storeLE32(static_cast<std::uint32_t>(dib_.xPelsPerMeter), header + 38);
+    storeLE32(static_cast<std::uint32_t>(dib_.yPelsPerMeter), header + 42);
+    storeLE32(dib_.colorsUsed, header + 46);
+    storeLE32(dib_.colorsImportant, header + 50);
     stream.WriteBuffer(header, sizeof header);
-    stream.WriteBuffer(tableBytes_.data(), tableBytes_.size());
-    stream.WriteBuffer(pixels_.data(), pixels_.size());
+    stream.WriteBuffer(dib_.tableBytes.data(), dib_.tableBytes.size());
+    stream.WriteBuffer(dib_.pixels.data(), dib_.pixels.size());
 }
 
 void TBitmap::LoadFromStream(TStream& stream) {
@@ -222,18 +227,18 @@ void TBitmap::LoadFromStream(TStream& stream) {
     std::string pixels(pixelBytes, '\0');
     stream.ReadBuffer(pixels.data(), pixels.size());
 
-    width_ = width;
-    height_ = static_cast<int>(rows);
-    topDown_ = height < 0;
-    bitCount_ = bitCount;
-    compression_ = compression;
-    sizeImage_ = loadLE32(header + 34);
-    xPelsPerMeter_ = static_cast<std::int32_t>(loadLE32(header + 38));
-    yPelsPerMeter_ = static_cast<std::int32_t>(loadLE32(header + 42));
-    colorsUsed_ = colorsUsed;
-    colorsImportant_ = loadLE32(header + 50);
-    tableBytes_ = std::move(table);
-    pixels_ = std::move(pixels);
+    dib_.width = width;
+    dib_.height = static_cast<int>(rows);
+    dib_.topDown = height < 0;
+    dib_.bitCount = bitCount;
+    dib_.compression = compression;
+    dib_.sizeImage = loadLE32(header + 34);
+    dib_.xPelsPerMeter = static_cast<std::int32_t>(loadLE32(header + 38));
+    dib_.yPelsPerMeter = static_cast<std::int32_t>(loadLE32(header + 42));
+    dib_.colorsUsed = colorsUsed;
+    dib_.colorsImportant = loadLE32(header + 50);
+    dib_.tableBytes = std::move(table);
+    dib_.pixels = std::move(pixels);
     Changed();
 }
 
@@ -243,30 +248,12 @@ void TBitmap::Assign(const TPersistent& source) {
         TGraphic::Assign(source);
         return;
     }
-    if (bitmap == this)
-        return;
-    width_ = bitmap->width_;
-    height_ = bitmap->height_;
-    topDown_ = bitmap->topDown_;
-    bitCount_ = bitmap->bitCount_;
-    compression_ = bitmap->compression_;
-    sizeImage_ = bitmap->sizeImage_;
-    xPelsPerMeter_ = bitmap->xPelsPerMeter_;
-    yPelsPerMeter_ = bitmap->yPelsPerMeter_;
-    colorsUsed_ = bitmap->colorsUsed_;
-    colorsImportant_ = bitmap->colorsImportant_;
-    tableBytes_ = bitmap->tableBytes_;
-    pixels_ = bitmap->pixels_;
+    dib_ = bitmap->dib_;
     Changed();
 }
 
 void TBitmap::clear() {
-    const std::uint16_t bitCount = bitCount_;
-    width_ = height_ = 0;
-    topDown_ = false;
-    compression_ = sizeImage_ = colorsUsed_ = colorsImportant_ = 0;
-    xPelsPerMeter_ = yPelsPerMeter_ = 0;
-    tableBytes_.clear();
-    pixels_.clear();
-    bitCount_ = bitCount;
+    const std::uint16_t bitCount = dib_.bitCount;
+    dib_ = Dib{};
+    dib_.bitCount = bitCount;
 }

@@ -34,10 +34,10 @@ public:
     static const TClass& StaticClass();
     const TClass& ClassType() const override { return StaticClass(); }
 
-    bool Empty() const override { return width_ == 0 || height_ == 0; }
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    int BitCount() const { return bitCount_; }
+    bool Empty() const override { return dib_.width == 0 || dib_.height == 0; }
+    int Width() const override { return dib_.width; }
+    int Height() const override { return dib_.height; }
+    int BitCount() const { return dib_.bitCount; }
     TPixelFormat PixelFormat() const;
 
     // Gives the bitmap a new size and format with every pixel 0 (for 1, 4 and
@@ -66,16 +66,20 @@ private:
     void clear();
     void setColorTable(const std::vector<TRGBQuad>& colors);
 
-    int width_ = 0;
-    int height_ = 0;
-    bool topDown_ = false; // rows stored top first (negative height)
-    std::uint16_t bitCount_ = 24;
-    std::uint32_t compression_ = 0; // 0: plain pixels, 3: bit masks in tableBytes_
-    std::uint32_t sizeImage_ = 0;
-    std::int32_t xPelsPerMeter_ = 0;
-    std::int32_t yPelsPerMeter_ = 0;
-    std::uint32_t colorsUsed_ = 0;
-    std::uint32_t colorsImportant_ = 0;
-    std::string tableBytes_; // between the info header and the pixels
-    std::string pixels_;     // the rows in file order
+    // Everything a BMP file holds, as it holds it.
+    struct Dib {
+        int width = 0;
+        int height = 0;
+        bool topDown = false; // rows stored top first (negative height)
+        std::uint16_t bitCount = 24;
+        std::uint32_t compression = 0; // 0: plain pixels, 3: bit masks in tableBytes
+        std::uint32_t sizeImage = 0;
+        std::int32_t xPelsPerMeter = 0;
+        std::int32_t yPelsPerMeter = 0;
+        std::uint32_t colorsUsed = 0;
+        std::uint32_t colorsImportant = 0;
+        std::string tableBytes; // between the info header and the pixels
+        std::string pixels;     // the rows in file order
+    };
+    Dib dib_;
 };
