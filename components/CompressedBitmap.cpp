@@ -5,6 +5,8 @@
 #include "MemoryStream.h"
 #include "ZLibStream.h"
 
+#include <utility>
+
 namespace {
 
 constexpr std::size_t fileHeaderSize = 14;
@@ -14,6 +16,41 @@ constexpr std::size_t inflateStep = 4096;
 
 std::uint8_t* bytesOf(TMemoryStream& stream) {
     return reinterpret_cast<std::uint8_t*>(stream.Bytes().data());
+}
+
+// The filters keep the last n original (forward) or restored (inverse) bytes
+// in registers, one per lane, instead of reloading the byte just stored. The
+// lanes are a parameter pack, so that each group of n bytes is written out
+// in full and every lane is a register of its own.
+template <std::size_t... Lane>
+void deltaFilter(std::uint8_t* bytes, std::size_t size, std::index_sequence<Lane...>) {
+    constexpr std::size_t n = sizeof...(Lane);
+    std::uint8_t previous[n] = {bytes[Lane]...};
+    std::size_t i = n;
+    const auto step = [&](std::size_t at, std::size_t lane) {
+        const std::uint8_t original = bytes[at];
+        bytes[at] = static_cast<std::uint8_t>(original - previous[lane]);
+        previous[lane] = original;
+    };
+    for (; i + n <= size; i += n)
+        (step(i + Lane, Lane), ...);
+    for (std::size_t lane = 0; i < size; ++i, ++lane)
+        step(i, lane);
+}
+
+template <std::size_t... Lane>
+void inverseDeltaFilter(std::uint8_t* bytes, std::size_t size, std::index_sequence<Lane...>) {
+    constexpr std::size_t n = sizeof...(Lane);
+    std::uint8_t sum[n] = {bytes[Lane]...};
+    std::size_t i = n;
+    const auto step = [&](std::size_t at, std::size_t lane) {
+        sum[lane] = static_cast<std::uint8_t>(sum[lane] + bytes[at]);
+        bytes[at] = sum[lane];
+    };
+    for (; i + n <= size; i += n)
+        (step(i + Lane, Lane), ...);
+    for (std::size_t lane = 0; i < size; ++i, ++lane)
+        step(i, lane);
 }
 
 } // namespace
@@ -26,19 +63,38 @@ int StrideForBitCount(std::uint16_t bitCount) {
 }
 
 void DeltaFilter(std::uint8_t* bytes, std::size_t size, int n) {
-    const auto distance = static_cast<std::size_t>(n);
-    if (n <= 0 || size <= distance)
+    if (n <= 0 || size <= static_cast<std::size_t>(n))
         return;
-    for (std::size_t i = size - 1; i >= distance; --i)
-        bytes[i] = static_cast<std::uint8_t>(bytes[i] - bytes[i - distance]);
+    switch (n) {
+    case 1:
+        return deltaFilter(bytes, size, std::make_index_sequence<1>());
+    case 2:
+        return deltaFilter(bytes, size, std::make_index_sequence<2>());
+    case 3:
+        return deltaFilter(bytes, size, std::make_index_sequence<3>());
+    case 4:
+        return deltaFilter(bytes, size, std::make_index_sequence<4>());
+    }
+    // Stored values never have a larger stride, but a damaged one may.
+    for (std::size_t i = size - 1; i >= static_cast<std::size_t>(n); --i)
+        bytes[i] = static_cast<std::uint8_t>(bytes[i] - bytes[i - static_cast<std::size_t>(n)]);
 }
 
 void InverseDeltaFilter(std::uint8_t* bytes, std::size_t size, int n) {
-    const auto distance = static_cast<std::size_t>(n);
-    if (n <= 0 || size <= distance)
+    if (n <= 0 || size <= static_cast<std::size_t>(n))
         return;
-    for (std::size_t i = distance; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(bytes[i] + bytes[i - distance]);
+    switch (n) {
+    case 1:
+        return inverseDeltaFilter(bytes, size, std::make_index_sequence<1>());
+    case 2:
+        return inverseDeltaFilter(bytes, size, std::make_index_sequence<2>());
+    case 3:
+        return inverseDeltaFilter(bytes, size, std::make_index_sequence<3>());
+    case 4:
+        return inverseDeltaFilter(bytes, size, std::make_index_sequence<4>());
+    }
+    for (std::size_t i = static_cast<std::size_t>(n); i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(bytes[i] + bytes[i - static_cast<std::size_t>(n)]);
 }
 
 void CompressBitmap(TGraphic& graphic, TStream& dest) {

@@ -222,10 +222,8 @@ void TBitmap::LoadFromStream(TStream& stream) {
     if (pixelBytes > static_cast<std::uint64_t>(available) - offset)
         invalidBitmap();
 
-    std::string table(tableSize, '\0');
-    stream.ReadBuffer(table.data(), table.size());
-    std::string pixels(pixelBytes, '\0');
-    stream.ReadBuffer(pixels.data(), pixels.size());
+    std::string table = stream.ReadBytes(tableSize);
+    std::string pixels = stream.ReadBytes(pixelBytes);
 
     dib_.width = width;
     dib_.height = static_cast<int>(rows);

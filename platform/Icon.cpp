@@ -31,8 +31,8 @@ void TIcon::SaveToStream(TStream& stream) const {
 
 void TIcon::LoadFromStream(TStream& stream) {
     const std::int64_t available = stream.Size() - stream.Position();
-    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(available, 0)), '\0');
-    stream.ReadBuffer(bytes.data(), bytes.size());
+    std::string bytes =
+        stream.ReadBytes(static_cast<std::size_t>(std::max<std::int64_t>(available, 0)));
     if (!bytes.empty()) {
         const auto* directory = reinterpret_cast<const std::uint8_t*>(bytes.data());
         const std::size_t count = bytes.size() >= directorySize ? loadLE16(directory + 4) : 0;

@@ -12,12 +12,25 @@ std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {
     return read;
 }
 
+std::string TMemoryStream::ReadBytes(std::size_t count) {
+    if (position_ > data_.size() || count > data_.size() - position_)
+        throw EReadError("Stream read error");
+    std::string bytes = data_.substr(position_, count);
+    position_ += count;
+    return bytes;
+}
+
 std::size_t TMemoryStream::Write(const void* buffer, std::size_t count) {
     if (count == 0)
         return 0;
-    if (position_ + count > data_.size())
-        data_.resize(position_ + count); // a position past the end leaves zeros between
-    std::memcpy(data_.data() + position_, buffer, count);
+    const auto* bytes = static_cast<const char*>(buffer);
+    if (position_ >= data_.size()) {
+        data_.resize(position_); // a position past the end leaves zeros between
+        data_.append(bytes, count);
+    } else {
+        const std::size_t inside = std::min(count, data_.size() - position_);
+        data_.replace(position_, inside, bytes, count);
+    }
     position_ += count;
     return count;
 }

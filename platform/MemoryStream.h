@@ -16,6 +16,7 @@ public:
     std::size_t Write(const void* buffer, std::size_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
     std::int64_t Size() override { return static_cast<std::int64_t>(data_.size()); }
+    std::string ReadBytes(std::size_t count) override;
 
     // The whole content, whatever the position.
     const std::string& Bytes() const { return data_; }

@@ -66,8 +66,7 @@ void TPicture::changed() {
 void TPicture::readData(TStream& stream) {
     std::uint8_t length = 0;
     stream.ReadBuffer(&length, 1);
-    std::string className(length, '\0');
-    stream.ReadBuffer(className.data(), length);
+    const std::string className = stream.ReadBytes(length);
     const TClass* cls = FindClass(className);
     if (!cls || !cls->InheritsFrom(TGraphic::StaticClass()))
         throw EReadError("Picture.Data: unknown graphic class " + className);

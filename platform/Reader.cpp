@@ -249,9 +249,7 @@ std::string TReader::readBytes(std::uint32_t count) {
     if (count > left)
         fail("Stream read error: " + IntToStr(count) + " bytes counted, " + IntToStr(left) +
              " present");
-    std::string bytes(count, '\0');
-    stream_.ReadBuffer(bytes.data(), count);
-    return bytes;
+    return stream_.ReadBytes(count);
 }
 
 std::string TReader::ReadName() {

@@ -20,6 +20,12 @@ void TStream::ReadBuffer(void* buffer, std::size_t count) {
     }
 }
 
+std::string TStream::ReadBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    ReadBuffer(bytes.data(), count);
+    return bytes;
+}
+
 void TStream::WriteBuffer(const void* buffer, std::size_t count) {
     if (count > 0 && Write(buffer, count) != count)
         throw EWriteError("Stream write error");

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // A stream that ends before the bytes asked for, or a count that does not fit
 // the bytes present.
@@ -43,6 +44,8 @@ public:
 
     // Exactly `count` bytes, or EReadError ("Stream read error").
     void ReadBuffer(void* buffer, std::size_t count);
+    // Exactly `count` bytes as a string, or EReadError.
+    virtual std::string ReadBytes(std::size_t count);
     // Exactly `count` bytes, or EWriteError ("Stream write error").
     void WriteBuffer(const void* buffer, std::size_t count);
 

@@ -20,7 +20,7 @@ struct TCompressionStream::State {
 };
 
 TCompressionStream::TCompressionStream(TStream& dest, int level)
-    : dest_(dest), state_(std::make_unique<State>()) {
+    : dest_(dest), state_(std::make_unique_for_overwrite<State>()) {
     if (deflateInit2(&state_->zlib, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw ECompressionError("error");
 }
@@ -80,7 +80,7 @@ struct TDecompressionStream::State {
 };
 
 TDecompressionStream::TDecompressionStream(TStream& source)
-    : source_(source), state_(std::make_unique<State>()) {
+    : source_(source), state_(std::make_unique_for_overwrite<State>()) {
     if (inflateInit(&state_->zlib) != Z_OK)
         throw EDecompressionError("error");
 }
