@@ -28,6 +28,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace property_detail {
@@ -77,6 +78,45 @@ public:
     }
 
 private:
+    std::optional<std::int32_t> default_;
+};
+
+template <typename T, typename Getter, typename Setter>
+class NamedIntegerProperty : public Accessors<T, Getter, Setter> {
+public:
+    NamedIntegerProperty(std::string name, Getter getter, Setter setter,
+                         const std::vector<std::pair<std::string, std::int32_t>>& names,
+                         std::optional<std::int32_t> defaultValue)
+        : Accessors<T, Getter, Setter>(std::move(name), getter, setter), names_(names),
+          default_(defaultValue) {}
+    void ReadValue(TReader& reader, TPersistent& instance) const override {
+        if (reader.NextValue() != TValueType::vaIdent) {
+            this->setValue(instance, reader.ReadInteger());
+            return;
+        }
+        const std::string name = reader.ReadIdent();
+        for (const auto& [known, value] : names_)
+            if (known == name) {
+                this->setValue(instance, value);
+                return;
+            }
+        reader.PropertyError("unknown value " + name);
+    }
+    bool IsStored(const TPersistent& instance) const override {
+        return !default_ || this->getValue(instance) != *default_;
+    }
+    void WriteValue(TWriter& writer, const TPersistent& instance) const override {
+        const auto value = static_cast<std::int32_t>(this->getValue(instance));
+        for (const auto& [name, known] : names_)
+            if (known == value) {
+                writer.WriteIdent(name);
+                return;
+            }
+        writer.WriteInteger(value);
+    }
+
+private:
+    const std::vector<std::pair<std::string, std::int32_t>>& names_;
     std::optional<std::int32_t> default_;
 };
 
@@ -244,6 +284,15 @@ public:
                            std::optional<std::int32_t> defaultValue = std::nullopt) {
         return add<property_detail::IntegerProperty<T, Getter, Setter>>(std::move(name), getter,
                                                                         setter, defaultValue);
+    }
+    // An integer stored by name when it has one in `names` (clBtnFace,
+    // crHandPoint), as a number otherwise. `names` must outlive the class.
+    template <typename Getter, typename Setter>
+    TClassBuilder& NamedInteger(std::string name, Getter getter, Setter setter,
+                                const std::vector<std::pair<std::string, std::int32_t>>& names,
+                                std::optional<std::int32_t> defaultValue = std::nullopt) {
+        return add<property_detail::NamedIntegerProperty<T, Getter, Setter>>(
+            std::move(name), getter, setter, names, defaultValue);
     }
     template <typename Getter, typename Setter>
     TClassBuilder& Boolean(std::string name, Getter getter, Setter setter,

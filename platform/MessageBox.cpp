@@ -7,15 +7,20 @@
 namespace {
 
 TMsgBoxHandler installedHandler;
+TMsgBoxHandler windowSystemHandler;
 
 } // namespace
 
 TMsgBoxResult ShowMessageBox(const TMsgBoxRequest& request) {
     if (installedHandler)
         return installedHandler(request);
+    if (windowSystemHandler)
+        return windowSystemHandler(request);
     std::fprintf(stderr, "%s: %s\n", toUtf8(request.Caption).c_str(), toUtf8(request.Text).c_str());
     return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
 }
+
+void SetMessageBoxHandler(TMsgBoxHandler handler) { windowSystemHandler = std::move(handler); }
 
 ScopedMessageBoxHandler::ScopedMessageBoxHandler(TMsgBoxHandler handler)
     : previous_(std::move(installedHandler)) {

@@ -28,6 +28,9 @@ using TMsgBoxHandler = std::function<TMsgBoxResult(const TMsgBoxRequest&)>;
 // the default button's.
 TMsgBoxResult ShowMessageBox(const TMsgBoxRequest& request);
 
+// Installs the window system's box, used whenever no scoped handler is.
+void SetMessageBoxHandler(TMsgBoxHandler handler);
+
 // Installs `handler` for ShowMessageBox while it lives, then restores the one
 // before it.
 class ScopedMessageBoxHandler {

@@ -1,0 +1,80 @@
+// TApplication: the application object, `Application`. It creates the
+// windows (the first is the main window), runs the message loop, shows
+// message boxes, and is where errors that escape an event handler end: the
+// general error handler shows them and the loop goes on.
+#pragma once
+
+#include "Component.h"
+#include "MessageBox.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+class QApplication;
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    static const TClass& StaticClass();
+    const TClass& ClassType() const override { return StaticClass(); }
+
+    // Starts the window system (a QApplication, unless one exists already,
+    // as in tests) and installs the message box.
+    void Initialize();
+
+    // Creates a window of class T owned by the application: sets `reference`,
+    // reads the window's description, runs its OnCreate.
+    template <typename T>
+    void CreateForm(T*& reference) {
+        auto* form = new T(this);
+        reference = form;
+        if (!mainForm_)
+            mainForm_ = form;
+        form->ReadDescription();
+        form->DoCreate();
+    }
+
+    TForm* MainForm() const { return mainForm_; }
+    // The text of the application's taskbar entry.
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+    // The full path of the executable.
+    std::string ExeName() const;
+
+    // Shows the main window and runs the message loop until Terminate.
+    void Run();
+    // Ends the message loop (at once, or as soon as Run starts).
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Processes every message waiting, paints included, then works out the
+    // control under the pointer, and returns.
+    void ProcessMessages();
+
+    // A message box modal to the whole application; the window that was
+    // active before is active again afterwards.
+    TMsgBoxResult MessageBox(const std::string& text, const std::string& caption,
+                             TMsgBoxIcon icon, TMsgBoxButtons buttons);
+
+    // The general error handler: an error box with the application title as
+    // caption and the error's message, with a full stop appended when the
+    // message's last character comes after "." in code order.
+    void HandleException(const std::exception& error);
+
+private:
+    std::unique_ptr<QApplication> qtApplication_;
+    TForm* mainForm_ = nullptr;
+    std::string title_;
+    bool terminated_ = false;
+};
+
+// The application object; exists from TApplication's construction.
+extern TApplication* Application;
+
+// The text that the general error handler shows for `message`: the message,
+// with "." appended when its last character (the first byte of a double-byte
+// one) comes after "." in code order.
+std::string ErrorBoxText(const std::string& message);

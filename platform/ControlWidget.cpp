@@ -1,0 +1,58 @@
+#include "ControlWidget.h"
+
+#include "EventEntry.h"
+#include "MouseTracker.h"
+#include "WinControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+namespace {
+
+constexpr char controlProperty[] = "komaControl";
+
+} // namespace
+
+ControlWidget::ControlWidget(Qt::WindowFlags flags) : QWidget(nullptr, flags) {
+    // The control paints every pixel it wants painted; what it leaves stays.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+TWinControl* ControlWidget::controlOf(QWidget* widget) {
+    for (; widget; widget = widget->parentWidget())
+        if (const QVariant control = widget->property(controlProperty); control.isValid())
+            return static_cast<TWinControl*>(control.value<void*>());
+    return nullptr;
+}
+
+void ControlWidget::bind(QWidget* widget, TWinControl* control) {
+    widget->setProperty(controlProperty, QVariant::fromValue(static_cast<void*>(control)));
+}
+
+void ControlWidget::paintEvent(QPaintEvent* event) {
+    TWinControl* control = controlOf(this);
+    const QRect dirty = event->rect();
+    EnterFromEventLoop([&] {
+        QPainter painter(this);
+        control->PaintWidget(painter, {dirty.left(), dirty.top(), dirty.right() + 1,
+                                       dirty.bottom() + 1});
+    });
+}
+
+void ControlWidget::mousePressEvent(QMouseEvent* event) {
+    MouseTracker::instance().handle(*controlOf(this), *event);
+}
+
+void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    MouseTracker::instance().handle(*controlOf(this), *event);
+}
+
+void ControlWidget::mouseMoveEvent(QMouseEvent* event) {
+    MouseTracker::instance().handle(*controlOf(this), *event);
+}
+
+void ControlWidget::mouseReleaseEvent(QMouseEvent* event) {
+    MouseTracker::instance().handle(*controlOf(this), *event);
+}

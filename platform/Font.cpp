@@ -1,0 +1,88 @@
+#include "Font.h"
+
+#include "ClassBuilder.h"
+
+#include <QFont>
+#include <cstdlib>
+
+const TClass& TFont::StaticClass() {
+    static const TClass fontClass =
+        TClassBuilder<TFont>("TFont", TPersistent::StaticClass())
+            .Integer("Charset", &TFont::Charset, &TFont::SetCharset)
+            .NamedInteger("Color", &TFont::Color, &TFont::SetColor, ColorNames())
+            .Integer("Height", &TFont::Height, &TFont::SetHeight)
+            .String("Name", &TFont::Name, &TFont::SetName)
+            .Set("Style", &TFont::Style, &TFont::SetStyle,
+                 {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})
+            .Build();
+    return fontClass;
+}
+
+void TFont::SetName(const std::string& name) {
+    if (name == name_)
+        return;
+    name_ = name;
+    changed();
+}
+
+void TFont::SetHeight(int height) {
+    if (height == height_)
+        return;
+    height_ = height;
+    changed();
+}
+
+void TFont::SetColor(TColor color) {
+    if (color == color_)
+        return;
+    color_ = color;
+    changed();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    if (style == style_)
+        return;
+    style_ = style;
+    changed();
+}
+
+void TFont::Assign(const TPersistent& source) {
+    const auto* font = dynamic_cast<const TFont*>(&source);
+    if (!font) {
+        TPersistent::Assign(source);
+        return;
+    }
+    name_ = font->name_;
+    height_ = font->height_;
+    color_ = font->color_;
+    style_ = font->style_;
+    charset_ = font->charset_;
+    changed();
+}
+
+std::string TFont::FamilyFor(const std::string& name) {
+    if (name == "ＭＳ ゴシック"_sjis)
+        return "IPAGothic";
+    if (name == "ＭＳ Ｐゴシック"_sjis)
+        return "IPAPGothic";
+    if (name == "Arial")
+        return "sans-serif";
+    return toUtf8(name);
+}
+
+QFont TFont::ToQFont() const {
+    QFont font(QString::fromStdString(FamilyFor(name_)));
+    font.setPixelSize(std::max(1, std::abs(height_)));
+    font.setBold(style_.Contains(fsBold));
+    font.setItalic(style_.Contains(fsItalic));
+    font.setUnderline(style_.Contains(fsUnderline));
+    font.setStrikeOut(style_.Contains(fsStrikeOut));
+    // Japanese text is shaped with Japanese glyph forms and line breaking.
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void TFont::changed() {
+    if (OnChange)
+        OnChange(this);
+}

@@ -1,0 +1,87 @@
+#include "Label.h"
+
+#include "Canvas.h"
+#include "ClassBuilder.h"
+#include "QtBridge.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+// The caption's lines: it breaks only at CR LF.
+std::vector<std::string> linesOf(const std::string& caption) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = caption.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(caption.substr(start, end - start));
+    lines.push_back(caption.substr(start));
+    return lines;
+}
+
+} // namespace
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 65, 17); }
+
+const TClass& TLabel::StaticClass() {
+    static const TClass labelClass =
+        TClassBuilder<TLabel>("TLabel", TGraphicControl::StaticClass())
+            .Enum("Alignment", &TLabel::Alignment, &TLabel::SetAlignment,
+                  {"taLeftJustify", "taRightJustify", "taCenter"}, taLeftJustify)
+            .Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, true)
+            .Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false)
+            .Build();
+    return labelClass;
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    alignment_ = alignment;
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    adjustSize();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    transparent_ = transparent;
+    Invalidate();
+}
+
+void TLabel::Paint(TCanvas& canvas) {
+    if (!transparent_)
+        canvas.FillRect(ClientRect(), Color());
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    painter.setFont(Font().ToQFont());
+    painter.setPen(toQColor(Font().Color()));
+    painter.setClipRect(0, 0, Width(), Height(), Qt::IntersectClip);
+    const QFontMetrics metrics(painter.font());
+    const int flags = alignment_ == taCenter         ? Qt::AlignHCenter
+                      : alignment_ == taRightJustify ? Qt::AlignRight
+                                                     : Qt::AlignLeft;
+    int y = 0;
+    for (const std::string& line : linesOf(Caption())) {
+        painter.drawText(QRect(0, y, Width(), metrics.height()), flags | Qt::AlignTop | Qt::TextSingleLine,
+                         toQString(line));
+        y += metrics.height();
+    }
+    painter.restore();
+}
+
+void TLabel::AppearanceChanged() {
+    adjustSize();
+    Invalidate();
+}
+
+void TLabel::adjustSize() {
+    if (!autoSize_)
+        return;
+    const QFontMetrics metrics(Font().ToQFont());
+    int width = 0;
+    const std::vector<std::string> lines = linesOf(Caption());
+    for (const std::string& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(toQString(line)));
+    SetBounds(Left(), Top(), width, metrics.height() * static_cast<int>(lines.size()));
+}

@@ -1,0 +1,45 @@
+#include "Timer.h"
+
+#include "ClassBuilder.h"
+#include "EventEntry.h"
+
+#include <QTimer>
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(std::make_unique<QTimer>()) {
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        EnterFromEventLoop([this] {
+            if (OnTimer)
+                OnTimer(this);
+        });
+    });
+    update();
+}
+
+TTimer::~TTimer() = default;
+
+const TClass& TTimer::StaticClass() {
+    static const TClass timerClass =
+        TClassBuilder<TTimer>("TTimer", TComponent::StaticClass())
+            .Boolean("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true)
+            .Integer("Interval", &TTimer::Interval, &TTimer::SetInterval, 1000)
+            .Event("OnTimer", &TTimer::OnTimer)
+            .Build();
+    return timerClass;
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    update();
+}
+
+void TTimer::SetInterval(int interval) {
+    interval_ = interval;
+    update();
+}
+
+// Enabling or changing the interval starts the count anew.
+void TTimer::update() {
+    timer_->stop();
+    if (enabled_ && interval_ > 0)
+        timer_->start(interval_);
+}

@@ -1,0 +1,68 @@
+// TWinControl: a control with a window of its own, one QWidget nested as the
+// controls are nested. It paints its background and itself, then its visible
+// graphic children in creation order; its windowed children lie above them.
+//
+// Ownership: the control owns its widget and deletes it; nothing else does.
+#pragma once
+
+#include "Control.h"
+
+#include <memory>
+#include <vector>
+
+// The border of a window or text box.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+class QPainter;
+class QWidget;
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    static const TClass& StaticClass();
+    const TClass& ClassType() const override { return StaticClass(); }
+
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
+    // The topmost visible graphic child at `point` (in this control's
+    // pixels), or this control itself.
+    TControl* ControlAtPos(TPoint point) const;
+
+    void Invalidate() override;
+    void Repaint() override;
+    void InvalidateRect(const TRect& rect);
+    void RepaintRect(const TRect& rect);
+    bool Showing() const override;
+
+    // The control's widget; for the platform's own use.
+    QWidget* Widget() const { return widget_.get(); }
+    // Paints the widget: background, Paint, graphic children. Called by the
+    // widget's paint event.
+    void PaintWidget(QPainter& painter, const TRect& dirty);
+
+    void GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) override;
+
+protected:
+    // For subclasses with a widget of another kind (a top-level window, a
+    // text box); `widget` must have been made by MakeControlWidget or carry
+    // the control as the ControlWidget does.
+    TWinControl(TComponent* owner, std::unique_ptr<QWidget> widget);
+
+    // Fills the background with Color; a control that paints all of itself,
+    // or wants what was there before, overrides it to do nothing.
+    virtual void EraseBackground(TCanvas& canvas);
+
+    void BoundsChanged(const TRect& previous) override;
+    void VisibleChanged() override;
+    void ParentChanged(TWinControl* previous) override;
+
+private:
+    friend class TControl;
+    void insertControl(TControl* control);
+    void removeControl(TControl* control);
+
+    std::unique_ptr<QWidget> widget_;
+    std::vector<TControl*> controls_;
+};
