@@ -11,8 +11,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 TApplication* Application = nullptr;
 
@@ -29,9 +29,15 @@ TMsgBoxResult qtMessageBox(const TMsgBoxRequest& request) {
     box.setWindowTitle(toQString(request.Caption));
     box.setText(toQString(request.Text));
     switch (request.Icon) {
-    case TMsgBoxIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case TMsgBoxIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case TMsgBoxIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case TMsgBoxIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case TMsgBoxIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case TMsgBoxIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
     }
     if (request.Buttons == TMsgBoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -71,7 +77,9 @@ std::string ErrorBoxText(const std::string& message) {
     return static_cast<unsigned char>(message[last]) > '.' ? message + "." : message;
 }
 
-TApplication::TApplication() : TComponent(nullptr) { Application = this; }
+TApplication::TApplication() : TComponent(nullptr) {
+    Application = this;
+}
 
 TApplication::~TApplication() {
     // The windows go before the window system.
@@ -97,7 +105,9 @@ void TApplication::Initialize() {
                      [] { MouseTracker::instance().checkPointer(); });
 }
 
-std::string TApplication::ExeName() const { return ::ExeName(); }
+std::string TApplication::ExeName() const {
+    return ::ExeName();
+}
 
 void TApplication::Run() {
     if (terminated_)

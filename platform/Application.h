@@ -39,6 +39,11 @@ public:
     }
 
     TForm* MainForm() const { return mainForm_; }
+    // A window is being destroyed; the main window leaves no dangling pointer.
+    void FormDestroyed(TForm* form) {
+        if (form == mainForm_)
+            mainForm_ = nullptr;
+    }
     // The text of the application's taskbar entry.
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
@@ -56,8 +61,8 @@ public:
 
     // A message box modal to the whole application; the window that was
     // active before is active again afterwards.
-    TMsgBoxResult MessageBox(const std::string& text, const std::string& caption,
-                             TMsgBoxIcon icon, TMsgBoxButtons buttons);
+    TMsgBoxResult MessageBox(const std::string& text, const std::string& caption, TMsgBoxIcon icon,
+                             TMsgBoxButtons buttons);
 
     // The general error handler: an error box with the application title as
     // caption and the error's message, with a full stop appended when the

@@ -8,8 +8,8 @@
 
 const std::vector<std::pair<std::string, std::int32_t>>& CursorNames() {
     static const std::vector<std::pair<std::string, std::int32_t>> names = {
-        {"crDefault", crDefault},     {"crArrow", crArrow},         {"crCross", crCross},
-        {"crIBeam", crIBeam},         {"crHourGlass", crHourGlass}, {"crHandPoint", crHandPoint},
+        {"crDefault", crDefault}, {"crArrow", crArrow},         {"crCross", crCross},
+        {"crIBeam", crIBeam},     {"crHourGlass", crHourGlass}, {"crHandPoint", crHandPoint},
     };
     return names;
 }
@@ -63,7 +63,9 @@ void TControl::SetVisible(bool visible) {
     VisibleChanged();
 }
 
-bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }
+bool TControl::Showing() const {
+    return visible_ && parent_ && parent_->Showing();
+}
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_)
@@ -77,7 +79,9 @@ void TControl::SetParent(TWinControl* parent) {
     ParentChanged(previous);
 }
 
-void TControl::SetCursor(TCursor cursor) { cursor_ = cursor; }
+void TControl::SetCursor(TCursor cursor) {
+    cursor_ = cursor;
+}
 
 void TControl::SetColor(TColor color) {
     if (color == color_)
@@ -154,7 +158,9 @@ void TControl::BoundsChanged(const TRect& previous) {
     parent_->InvalidateRect(bounds_);
 }
 
-void TControl::VisibleChanged() { Invalidate(); }
+void TControl::VisibleChanged() {
+    Invalidate();
+}
 
 void TControl::ParentChanged(TWinControl* previous) {
     if (previous)

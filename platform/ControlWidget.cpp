@@ -5,8 +5,8 @@
 #include "WinControl.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace {
 
@@ -36,8 +36,8 @@ void ControlWidget::paintEvent(QPaintEvent* event) {
     const QRect dirty = event->rect();
     EnterFromEventLoop([&] {
         QPainter painter(this);
-        control->PaintWidget(painter, {dirty.left(), dirty.top(), dirty.right() + 1,
-                                       dirty.bottom() + 1});
+        control->PaintWidget(painter,
+                             {dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
     });
 }
 

@@ -64,6 +64,8 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, std::make_unique<FormWidget
 TForm::~TForm() {
     if (OnDestroy)
         OnDestroy(this);
+    if (Application)
+        Application->FormDestroyed(this);
 }
 
 const TClass& TForm::StaticClass() {
@@ -124,7 +126,9 @@ void TForm::Close() {
         Hide();
 }
 
-bool TForm::Showing() const { return Visible() && Widget()->isVisible(); }
+bool TForm::Showing() const {
+    return Visible() && Widget()->isVisible();
+}
 
 void TForm::BoundsChanged(const TRect&) {
     QWidget* widget = Widget();
@@ -144,8 +148,8 @@ void TForm::VisibleChanged() {
             const QSize frame = Widget()->frameGeometry().size();
             const int width = std::max(frame.width(), Width());
             const int height = std::max(frame.height(), Height());
-            SetBounds(std::max(0, (area.width() - width) / 2), std::max(0, (area.height() - height) / 2),
-                      Width(), Height());
+            SetBounds(std::max(0, (area.width() - width) / 2),
+                      std::max(0, (area.height() - height) / 2), Width(), Height());
         }
     }
     Widget()->setVisible(Visible());

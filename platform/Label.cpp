@@ -21,7 +21,9 @@ std::vector<std::string> linesOf(const std::string& caption) {
 
 } // namespace
 
-TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 65, 17); }
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 65, 17);
+}
 
 const TClass& TLabel::StaticClass() {
     static const TClass labelClass =
@@ -63,8 +65,8 @@ void TLabel::Paint(TCanvas& canvas) {
                                                      : Qt::AlignLeft;
     int y = 0;
     for (const std::string& line : linesOf(Caption())) {
-        painter.drawText(QRect(0, y, Width(), metrics.height()), flags | Qt::AlignTop | Qt::TextSingleLine,
-                         toQString(line));
+        painter.drawText(QRect(0, y, Width(), metrics.height()),
+                         flags | Qt::AlignTop | Qt::TextSingleLine, toQString(line));
         y += metrics.height();
     }
     painter.restore();

@@ -60,7 +60,9 @@ const TClass& TMemo::StaticClass() {
     return memoClass;
 }
 
-TStrings& TMemo::Lines() { return *lines_; }
+TStrings& TMemo::Lines() {
+    return *lines_;
+}
 
 void TMemo::SetText(const std::string& text) {
     if (text.size() > MemoTextLimit)
@@ -102,8 +104,7 @@ std::vector<std::string> TMemo::DisplayLines() const {
     std::vector<std::string> lines;
     const QFont font = const_cast<TMemo*>(this)->Font().ToQFont();
     QTextOption option;
-    option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                 : QTextOption::NoWrap);
+    option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     const int width = wrapWidth();
     for (const std::string& paragraph : TStrings::SplitLines(text_)) {
         const QString text = toQString(paragraph);
@@ -131,7 +132,9 @@ void TMemo::AppearanceChanged() {
     edit().setPalette(palette);
 }
 
-QPlainTextEdit& TMemo::edit() const { return static_cast<QPlainTextEdit&>(*Widget()); }
+QPlainTextEdit& TMemo::edit() const {
+    return static_cast<QPlainTextEdit&>(*Widget());
+}
 
 // The width the text wraps at: the box less its frame, its vertical scroll
 // bar and the text margins.

@@ -20,7 +20,9 @@ TMsgBoxResult ShowMessageBox(const TMsgBoxRequest& request) {
     return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
 }
 
-void SetMessageBoxHandler(TMsgBoxHandler handler) { windowSystemHandler = std::move(handler); }
+void SetMessageBoxHandler(TMsgBoxHandler handler) {
+    windowSystemHandler = std::move(handler);
+}
 
 ScopedMessageBoxHandler::ScopedMessageBoxHandler(TMsgBoxHandler handler)
     : previous_(std::move(installedHandler)) {

@@ -51,9 +51,12 @@ TShiftState shiftState(const QMouseEvent& event) {
 
 TMouseButton mouseButton(Qt::MouseButton button) {
     switch (button) {
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return mbLeft;
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return mbLeft;
     }
 }
 
@@ -76,8 +79,8 @@ void MouseTracker::handle(TWinControl& receiver, QMouseEvent& event) {
         const QPoint local = receiver.Widget()->mapFromGlobal(pointer_);
         target = receiver.ControlAtPos({local.x(), local.y()});
     }
-    const bool press = event.type() == QEvent::MouseButtonPress ||
-                       event.type() == QEvent::MouseButtonDblClick;
+    const bool press =
+        event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
     if (press && !capture_ && knownButton(event.button())) {
         capture_ = target;
         grabber_ = receiver.Widget()->window();
@@ -85,7 +88,7 @@ void MouseTracker::handle(TWinControl& receiver, QMouseEvent& event) {
     }
     if (event.type() == QEvent::MouseMove && !capture_)
         receiver.Widget()->setCursor(target->Cursor() == crHandPoint ? Qt::PointingHandCursor
-                                                                      : Qt::ArrowCursor);
+                                                                     : Qt::ArrowCursor);
     if (event.type() == QEvent::MouseButtonRelease && event.buttons() == Qt::NoButton)
         releaseCapture();
     event.accept();
@@ -138,14 +141,15 @@ void MouseTracker::checkPointer() {
         return;
     TControl* under = nullptr;
     if (QWidget* widget = QApplication::widgetAt(pointer_))
-        if (TWinControl* control = ControlWidget::controlOf(widget); control && control->Showing()) {
+        if (TWinControl* control = ControlWidget::controlOf(widget);
+            control && control->Showing()) {
             const QPoint local = control->Widget()->mapFromGlobal(pointer_);
             under = control->ControlAtPos({local.x(), local.y()});
         }
     if (capture_) {
         // Only the control that holds the pointer hears of it.
-        const bool over = capture_->Visible() &&
-                          capture_->ClientRect().Contains(localPoint(*capture_, pointer_));
+        const bool over =
+            capture_->Visible() && capture_->ClientRect().Contains(localPoint(*capture_, pointer_));
         if (over && underPointer_ != capture_) {
             underPointer_ = capture_;
             EnterFromEventLoop([&] { capture_->PointerEntered(capture_); });

@@ -5,7 +5,9 @@
 
 #include <QPainter>
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
+    SetBounds(0, 0, 185, 41);
+}
 
 const TClass& TPanel::StaticClass() {
     static const TClass panelClass =

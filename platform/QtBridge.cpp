@@ -8,11 +8,17 @@ QColor toQColor(TColor color) {
     return QColor(rgb.Red, rgb.Green, rgb.Blue);
 }
 
-QRect toQRect(const TRect& rect) { return QRect(rect.Left, rect.Top, rect.Width(), rect.Height()); }
+QRect toQRect(const TRect& rect) {
+    return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
+}
 
-QString toQString(const std::string& ansi) { return QString::fromStdString(toUtf8(ansi)); }
+QString toQString(const std::string& ansi) {
+    return QString::fromStdString(toUtf8(ansi));
+}
 
-std::string fromQString(const QString& text) { return fromUtf8(text.toStdString()); }
+std::string fromQString(const QString& text) {
+    return fromUtf8(text.toStdString());
+}
 
 QImage toQImage(const TBitmap& bitmap) {
     const int width = bitmap.Width();

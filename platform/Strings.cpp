@@ -22,9 +22,13 @@ std::string TStrings::Text() const {
     return text;
 }
 
-void TStrings::Add(const std::string& line) { SetText(Text() + line); }
+void TStrings::Add(const std::string& line) {
+    SetText(Text() + line);
+}
 
-void TStrings::LoadFromFile(const std::string& fileName) { SetText(ReadWholeFileOrThrow(fileName)); }
+void TStrings::LoadFromFile(const std::string& fileName) {
+    SetText(ReadWholeFileOrThrow(fileName));
+}
 
 void TStrings::Assign(const TPersistent& source) {
     if (const auto* strings = dynamic_cast<const TStrings*>(&source))

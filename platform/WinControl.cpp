@@ -36,15 +36,25 @@ TControl* TWinControl::ControlAtPos(TPoint point) const {
     return const_cast<TWinControl*>(this);
 }
 
-void TWinControl::Invalidate() { widget_->update(); }
+void TWinControl::Invalidate() {
+    widget_->update();
+}
 
-void TWinControl::Repaint() { widget_->repaint(); }
+void TWinControl::Repaint() {
+    widget_->repaint();
+}
 
-void TWinControl::InvalidateRect(const TRect& rect) { widget_->update(toQRect(rect)); }
+void TWinControl::InvalidateRect(const TRect& rect) {
+    widget_->update(toQRect(rect));
+}
 
-void TWinControl::RepaintRect(const TRect& rect) { widget_->repaint(toQRect(rect)); }
+void TWinControl::RepaintRect(const TRect& rect) {
+    widget_->repaint(toQRect(rect));
+}
 
-bool TWinControl::Showing() const { return widget_->isVisible(); }
+bool TWinControl::Showing() const {
+    return widget_->isVisible();
+}
 
 void TWinControl::PaintWidget(QPainter& painter, const TRect& dirty) {
     TCanvas canvas(painter);
@@ -78,13 +88,17 @@ void TWinControl::GetChildren(const std::function<void(TComponent&)>& proc, TCom
                 proc(*Components(i));
 }
 
-void TWinControl::EraseBackground(TCanvas& canvas) { canvas.FillRect(ClientRect(), Color()); }
+void TWinControl::EraseBackground(TCanvas& canvas) {
+    canvas.FillRect(ClientRect(), Color());
+}
 
 void TWinControl::BoundsChanged(const TRect&) {
     widget_->setGeometry(Left(), Top(), Width(), Height());
 }
 
-void TWinControl::VisibleChanged() { widget_->setVisible(Visible()); }
+void TWinControl::VisibleChanged() {
+    widget_->setVisible(Visible());
+}
 
 void TWinControl::ParentChanged(TWinControl*) {
     const bool visible = Visible();
@@ -93,6 +107,10 @@ void TWinControl::ParentChanged(TWinControl*) {
     widget_->setVisible(visible && Parent());
 }
 
-void TWinControl::insertControl(TControl* control) { controls_.push_back(control); }
+void TWinControl::insertControl(TControl* control) {
+    controls_.push_back(control);
+}
 
-void TWinControl::removeControl(TControl* control) { std::erase(controls_, control); }
+void TWinControl::removeControl(TControl* control) {
+    std::erase(controls_, control);
+}

@@ -6,6 +6,7 @@ set -euo pipefail
 koma_packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev fonts-ipafont-gothic
 )
 
 koma_install_missing() {

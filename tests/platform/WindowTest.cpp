@@ -1,0 +1,445 @@
+#include "Bitmap.h"
+#include "CaseName.h"
+#include "ClassBuilder.h"
+#include "CodePage.h"
+#include "ControlWidget.h"
+#include "EventEntry.h"
+#include "Form.h"
+#include "GuiApplication.h"
+#include "Image.h"
+#include "Label.h"
+#include "Memo.h"
+#include "Panel.h"
+#include "TempDir.h"
+#include "Timer.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::vector<std::string> events; // what the test window and its controls saw
+
+// An image that also reports the pointer notifications it gets for itself.
+class TProbeImage : public TImage {
+public:
+    explicit TProbeImage(TComponent* owner) : TImage(owner) {}
+    static const TClass& StaticClass() {
+        static const TClass probeClass =
+            TClassBuilder<TProbeImage>("TProbeImage", TImage::StaticClass()).Build();
+        return probeClass;
+    }
+    const TClass& ClassType() const override { return StaticClass(); }
+
+    void PointerEntered(TControl* control) override {
+        if (control == this)
+            events.push_back("enter");
+        TImage::PointerEntered(control);
+    }
+    void PointerLeft(TControl* control) override {
+        if (control == this)
+            events.push_back("leave");
+        TImage::PointerLeft(control);
+    }
+};
+
+class TTestForm : public TForm {
+public:
+    explicit TTestForm(TComponent* owner) : TForm(owner) {}
+    static const TClass& StaticClass() {
+        static const TClass formClass = TClassBuilder<TTestForm>("TTestForm", TForm::StaticClass())
+                                            .Method("ProbeMouseDown", &TTestForm::ProbeMouseDown)
+                                            .Method("ProbeMouseMove", &TTestForm::ProbeMouseMove)
+                                            .Method("ProbeMouseUp", &TTestForm::ProbeMouseUp)
+                                            .Method("ProbeClick", &TTestForm::ProbeClick)
+                                            .Method("TickTimer", &TTestForm::TickTimer)
+                                            .Method("FormCloseQuery", &TTestForm::FormCloseQuery)
+                                            .Field("PBack", &TTestForm::PBack)
+                                            .Field("IProbe", &TTestForm::IProbe)
+                                            .Field("LText", &TTestForm::LText)
+                                            .Field("MText", &TTestForm::MText)
+                                            .Field("Tick", &TTestForm::Tick)
+                                            .Build();
+        return formClass;
+    }
+    const TClass& ClassType() const override { return StaticClass(); }
+
+    static std::string describe(TMouseButton button, int x, int y) {
+        const char* names[] = {"L", "R", "M"};
+        return std::string(names[button]) + " " + std::to_string(x) + "," + std::to_string(y);
+    }
+    std::string shown() const { return IProbe->Visible() ? " shown" : " hidden"; }
+
+    void ProbeMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+        events.push_back("down " + describe(button, x, y));
+        if (button == mbLeft)
+            IProbe->Hide(); // as a picture button does while pressed
+    }
+    void ProbeMouseMove(TObject*, TShiftState shift, int x, int y) {
+        events.push_back("move " + std::to_string(x) + "," + std::to_string(y) +
+                         (shift.Contains(ssLeft) ? " L" : "") + shown());
+    }
+    void ProbeMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
+        IProbe->Show();
+        events.push_back("up " + describe(button, x, y));
+    }
+    void ProbeClick(TObject*) { events.push_back("click" + shown()); }
+    void TickTimer(TObject*) { ++ticks; }
+    void FormCloseQuery(TObject*, bool& canClose) {
+        canClose =
+            Application->MessageBox("終了しますか？"_sjis, "テスト"_sjis, TMsgBoxIcon::Question,
+                                    TMsgBoxButtons::YesNo) == TMsgBoxResult::Yes;
+    }
+
+    TPanel* PBack = nullptr;
+    TProbeImage* IProbe = nullptr;
+    TLabel* LText = nullptr;
+    TMemo* MText = nullptr;
+    TTimer* Tick = nullptr;
+    int ticks = 0;
+};
+
+const char* const testDescription = R"(object TestForm: TTestForm
+  Left = 10
+  Top = 10
+  BorderIcons = [biSystemMenu, biMinimize]
+  BorderStyle = bsSingle
+  Caption = 'テスト'
+  ClientWidth = 200
+  ClientHeight = 150
+  Color = clWhite
+  OnCloseQuery = FormCloseQuery
+  object PBack: TPanel
+    Left = 0
+    Top = 0
+    Width = 200
+    Height = 100
+    Color = clNavy
+    object IProbe: TProbeImage
+      Left = 20
+      Top = 30
+      Width = 40
+      Height = 20
+      OnClick = ProbeClick
+      OnMouseDown = ProbeMouseDown
+      OnMouseMove = ProbeMouseMove
+      OnMouseUp = ProbeMouseUp
+    end
+    object LText: TLabel
+      Left = 100
+      Top = 10
+      Width = 80
+      Height = 20
+      AutoSize = False
+      Caption = 'abc'
+      Color = clYellow
+      Font.Color = clRed
+      Font.Height = -14
+      Font.Name = 'ＭＳ ゴシック'
+    end
+  end
+  object MText: TMemo
+    Left = 0
+    Top = 100
+    Width = 120
+    Height = 50
+    BorderStyle = bsNone
+    ReadOnly = True
+    ScrollBars = ssVertical
+    Font.Height = -15
+    Font.Name = 'ＭＳ ゴシック'
+  end
+  object Tick: TTimer
+    Enabled = False
+    Interval = 10
+    OnTimer = TickTimer
+  end
+end
+)";
+
+class Window : public testing::Test {
+protected:
+    void SetUp() override {
+        guiApplication();
+        RegisterClass(TProbeImage::StaticClass());
+        RegisterWindowDescription("TTestForm", testDescription, "Test.form");
+        guiApplication().CreateForm(form);
+        TBitmap picture;
+        picture.SetSize(40, 20, pf24bit);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                std::uint8_t* pixel = picture.ScanLine(y) + 3 * x;
+                pixel[0] = 0;                          // blue
+                pixel[1] = x == 5 && y == 5 ? 255 : 0; // green: one dot
+                pixel[2] = x == 5 && y == 5 ? 0 : 255; // red elsewhere
+            }
+        form->IProbe->Picture().SetGraphic(&picture);
+        form->Show();
+        guiApplication().ProcessMessages();
+        pointAt({150, 80}); // over the panel, away from the probe
+    }
+
+    // Moves the pointer there, lets the queue run empty and forgets what that
+    // caused, so that a test sees only what its own input causes.
+    void pointAt(QPoint at) {
+        move(at);
+        guiApplication().ProcessMessages();
+        events.clear();
+    }
+    void TearDown() override {
+        delete form;
+        guiApplication().ProcessMessages();
+    }
+
+    QWidget* window() const { return form->Widget(); }
+    QImage screen() const { return window()->grab().toImage(); }
+    // Mouse input goes to the window system's window, so that Qt delivers it
+    // as it delivers the user's: to the widget under the pointer, or to the
+    // window that grabbed the mouse.
+    QWindow* handle() const { return window()->windowHandle(); }
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(handle(), button, {}, at);
+    }
+    void move(QPoint to) { QTest::mouseMove(handle(), to); }
+    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseRelease(handle(), button, {}, at);
+    }
+
+    TTestForm* form = nullptr;
+};
+
+TEST_F(Window, TakesItsFrameFromTheDescription) {
+    EXPECT_EQ(window()->windowTitle(), QString::fromUtf8("テスト"));
+    EXPECT_EQ(window()->size(), QSize(200, 150));
+    EXPECT_FALSE(window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window()->minimumSize(), window()->maximumSize()) << "a single border: fixed size";
+    EXPECT_EQ(form->LText->Font().Name(), "ＭＳ ゴシック"_sjis);
+    EXPECT_EQ(TFont::FamilyFor(form->LText->Font().Name()), "IPAGothic");
+}
+
+TEST_F(Window, PaintsPanelsImagesAndLabels) {
+    const QImage image = screen();
+    EXPECT_EQ(image.pixelColor(150, 60), QColor(0, 0, 128)) << "panel face";
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 255, 255)) << "raised bevel, light edge";
+    EXPECT_EQ(image.pixelColor(199, 99), QColor(128, 128, 128)) << "raised bevel, dark edge";
+    EXPECT_EQ(image.pixelColor(20 + 1, 30 + 1), QColor(255, 0, 0)) << "the picture";
+    EXPECT_EQ(image.pixelColor(20 + 5, 30 + 5), QColor(0, 255, 0)) << "the picture's dot";
+    EXPECT_EQ(image.pixelColor(20 + 39, 30 + 19), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(20 + 40, 30 + 20), QColor(0, 0, 128)) << "clipped at the control";
+    EXPECT_EQ(image.pixelColor(179, 29), QColor(255, 255, 0)) << "label background";
+    int red = 0;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 100; x < 180; ++x)
+            red += image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).blue() < 100 &&
+                   image.pixelColor(x, y).green() < 100;
+    EXPECT_GT(red, 10) << "the label's text in its font colour";
+
+    form->IProbe->Hide();
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(screen().pixelColor(21, 31), QColor(0, 0, 128)) << "hiding uncovers the panel";
+}
+
+TEST_F(Window, LeftClickGoesDownClickUpInThatOrder) {
+    pointAt({30, 40});
+    press({30, 40});
+    release({30, 40});
+    EXPECT_EQ(events, (std::vector<std::string>{"down L 10,10", "click hidden", "up L 10,10"}))
+        << "OnClick comes before MouseUp, where the probe shows itself again";
+}
+
+TEST_F(Window, PressedControlKeepsThePointerWhileHiddenAndOutside) {
+    pointAt({30, 40});
+    press({30, 40});
+    ASSERT_FALSE(form->IProbe->Visible());
+    move({100, 80});  // over the panel, the control hidden
+    move({250, 200}); // outside the window
+    release({250, 200});
+    EXPECT_EQ(events, (std::vector<std::string>{"down L 10,10", "move 80,50 L hidden",
+                                                "move 230,170 L hidden", "up L 230,170"}))
+        << "no click: released outside";
+}
+
+TEST_F(Window, OtherButtonsGiveNoClick) {
+    pointAt({30, 40});
+    press({30, 40}, Qt::RightButton);
+    release({30, 40}, Qt::RightButton);
+    press({30, 40}, Qt::MiddleButton);
+    release({30, 40}, Qt::MiddleButton);
+    EXPECT_EQ(events, (std::vector<std::string>{"down R 10,10", "up R 10,10", "down M 10,10",
+                                                "up M 10,10"}));
+}
+
+TEST_F(Window, ClickNeedsTheReleaseInsideTheClientRectangle) {
+    pointAt({30, 40});
+    press({30, 40});
+    release({60, 50}); // (width, height): on the edge, outside the client rectangle
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"down L 10,10", "move 40,20 L hidden", "up L 40,20"}));
+}
+
+TEST_F(Window, PointerNotificationsWhenTheQueueRunsEmpty) {
+    move({30, 40});
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "enter") == events.end())
+        << "not before the queue has run empty";
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(events, (std::vector<std::string>{"move 10,10 shown", "enter"}));
+    events.clear();
+
+    // Pressed, the control hides: it is no longer under the pointer.
+    press({30, 40});
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(events, (std::vector<std::string>{"down L 10,10", "leave"}));
+    events.clear();
+    release({30, 40});
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(events, (std::vector<std::string>{"click hidden", "up L 10,10", "enter"}));
+    events.clear();
+    move({150, 80});
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(events, std::vector<std::string>{"leave"}) << "the move went to the panel";
+}
+
+TEST_F(Window, CloseAsksAndKeepsTheWindowOnNo) {
+    std::vector<TMsgBoxRequest> asked;
+    TMsgBoxResult answer = TMsgBoxResult::No;
+    const ScopedMessageBoxHandler box([&](const TMsgBoxRequest& request) {
+        asked.push_back(request);
+        return answer;
+    });
+    window()->close(); // the close box
+    guiApplication().ProcessMessages();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Text, "終了しますか？"_sjis);
+    EXPECT_EQ(asked[0].Buttons, TMsgBoxButtons::YesNo);
+    EXPECT_TRUE(window()->isVisible());
+
+    answer = TMsgBoxResult::Yes;
+    form->Close();
+    EXPECT_EQ(asked.size(), 2u);
+    if (guiApplication().MainForm() == form)
+        EXPECT_TRUE(guiApplication().Terminated()) << "the main window ends the application";
+    else
+        EXPECT_FALSE(window()->isVisible());
+}
+
+TEST_F(Window, TimerFiresThroughTheLoop) {
+    form->Tick->SetEnabled(true);
+    EXPECT_TRUE(processUntil([&] { return form->ticks >= 2; }));
+    form->Tick->SetEnabled(false);
+}
+
+TEST_F(Window, ErrorsOfHandlersGoToTheErrorBox) {
+    std::vector<TMsgBoxRequest> shown;
+    const ScopedMessageBoxHandler box([&](const TMsgBoxRequest& request) {
+        shown.push_back(request);
+        return TMsgBoxResult::Ok;
+    });
+    guiApplication().SetTitle("漫画"_sjis);
+    form->IProbe->OnClick = TNotifyEvent([](TObject*) { throw EFOpenError("/x/a.txt"); });
+    pointAt({30, 40});
+    press({30, 40});
+    release({30, 40});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Text, "ﾌｧｲﾙ /x/a.txt は開けません."_sjis);
+    EXPECT_EQ(shown[0].Caption, "漫画"_sjis);
+    EXPECT_EQ(shown[0].Icon, TMsgBoxIcon::Error);
+    EXPECT_EQ(shown[0].Buttons, TMsgBoxButtons::Ok);
+    EXPECT_EQ(events.back(), "down L 10,10") << "the steps after the error do not run";
+    form->IProbe->Show();
+}
+
+TEST(ErrorBoxText, AppendsAFullStopAfterLaterCharacters) {
+    const struct {
+        std::string message, shown;
+    } cases[] = {
+        {"abc", "abc."},
+        {"abc.", "abc."},
+        {"abc!", "abc!"},
+        {"", ""},
+        {"a/", "a/."},
+        {"a-", "a-"},
+        {"終了"_sjis, "終了."_sjis},
+        {"ﾒﾓ"_sjis, "ﾒﾓ."_sjis},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorBoxText(c.message), c.shown) << toUtf8(c.message);
+}
+
+TEST_F(Window, MemoGivesTheDisplayLinesOfWrappedText) {
+    TMemo& memo = *form->MText;
+    memo.SetText("short\r\n\r\nthe quick brown fox jumps over the lazy dog\rlast\n");
+    const std::vector<std::string> lines = memo.DisplayLines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "short");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines.back(), "last") << "no empty line after the final break";
+    std::string joined;
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i)
+        joined += lines[i];
+    EXPECT_EQ(joined, "the quick brown fox jumps over the lazy dog");
+    EXPECT_EQ(memo.Lines().Count(), static_cast<int>(lines.size()));
+    EXPECT_EQ(memo.Lines().Get(0), "short");
+}
+
+TEST_F(Window, MemoBreaksJapaneseLinesNeverBeforeClosingPunctuation) {
+    TMemo& memo = *form->MText;
+    const std::string story =
+        "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした"
+        "所でニャーニャー泣いていた事だけは記憶している。"_sjis;
+    memo.SetText(story);
+    const std::vector<std::string> lines = memo.DisplayLines();
+    ASSERT_GT(lines.size(), 2u);
+    std::string joined;
+    for (const std::string& line : lines) {
+        joined += line;
+        EXPECT_FALSE(line.starts_with("。"_sjis) || line.starts_with("、"_sjis)) << toUtf8(line);
+    }
+    EXPECT_EQ(joined, story);
+}
+
+TEST_F(Window, MemoLoadsFilesAndRefusesTooLargeText) {
+    TempDir dir;
+    {
+        const std::string path = dir.write("story.txt", "一行目\r\n二行目\r\n"_sjis);
+        form->MText->Lines().LoadFromFile(path);
+        EXPECT_EQ(form->MText->DisplayLines(),
+                  (std::vector<std::string>{"一行目"_sjis, "二行目"_sjis}));
+    }
+    EXPECT_THROW(form->MText->Lines().LoadFromFile(dir.folder() + "none.txt"), EFOpenError);
+    try {
+        form->MText->SetText(std::string(MemoTextLimit + 1, 'x'));
+        FAIL() << "no error";
+    } catch (const EMemoTooLarge& error) {
+        EXPECT_EQ(error.Message(), "文字列の大きさが ﾒﾓ の制限を越えました"_sjis);
+    }
+    EXPECT_NO_THROW(form->MText->SetText(std::string(MemoTextLimit, 'x')));
+    form->MText->SetText("\x81\x7F\xFF");
+    EXPECT_NO_THROW(form->MText->DisplayLines()) << "broken Shift-JIS shows as replacement";
+}
+
+} // namespace
+
+namespace {
+
+TEST(Fonts, JapaneseFontsAreInstalledAndHaveEveryGlyph) {
+    guiApplication();
+    const std::string sample = "漫画のサンプル。「終了しますか？」ﾌｧｲﾙ ABC 123"_sjis;
+    for (const char* name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック"}) {
+        TFont font;
+        font.SetName(fromUtf8(name));
+        font.SetHeight(-15);
+        const QFont qfont = font.ToQFont();
+        EXPECT_EQ(QFontInfo(qfont).family(), QString::fromStdString(TFont::FamilyFor(font.Name())));
+        const QFontMetrics metrics(qfont);
+        for (const char32_t c : QString::fromStdString(toUtf8(sample)).toUcs4())
+            EXPECT_TRUE(metrics.inFontUcs4(c)) << name << ": U+" << std::hex << unsigned(c);
+    }
+}
+
+} // namespace
