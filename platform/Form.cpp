@@ -137,6 +137,9 @@ void TForm::BoundsChanged(const TRect&) {
         widget->resize(Width(), Height());
     else
         widget->setFixedSize(Width(), Height());
+    for (int i = 0; i < ControlCount(); ++i)
+        if (Controls(i)->Align() == alClient)
+            Controls(i)->SetBounds(0, 0, Width(), Height());
 }
 
 void TForm::VisibleChanged() {

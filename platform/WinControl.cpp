@@ -94,6 +94,14 @@ void TWinControl::EraseBackground(TCanvas& canvas) {
 
 void TWinControl::BoundsChanged(const TRect&) {
     widget_->setGeometry(Left(), Top(), Width(), Height());
+    alignControls();
+}
+
+// Children aligned to the client area follow its size.
+void TWinControl::alignControls() {
+    for (TControl* control : controls_)
+        if (control->Align() == alClient)
+            control->SetBounds(0, 0, Width(), Height());
 }
 
 void TWinControl::VisibleChanged() {

@@ -60,6 +60,7 @@ protected:
 
 private:
     friend class TControl;
+    void alignControls();
     void insertControl(TControl* control);
     void removeControl(TControl* control);
 

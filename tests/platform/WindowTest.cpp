@@ -15,6 +15,8 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -440,6 +442,45 @@ TEST(Fonts, JapaneseFontsAreInstalledAndHaveEveryGlyph) {
         for (const char32_t c : QString::fromStdString(toUtf8(sample)).toUcs4())
             EXPECT_TRUE(metrics.inFontUcs4(c)) << name << ": U+" << std::hex << unsigned(c);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Window, CentredWhenFirstShownThenKeptWhereTheUserPutIt) {
+    const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window()->pos(),
+              QPoint((screenArea.width() - 200) / 2, (screenArea.height() - 150) / 2));
+    window()->move(40, 30); // the user moves it
+    form->Hide();
+    form->Show();
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(window()->pos(), QPoint(40, 30));
+    form->SetClientHeight(160); // a later size change keeps the place too
+    EXPECT_EQ(window()->pos(), QPoint(40, 30));
+}
+
+TEST_F(Window, ClientAlignedControlsFollowTheirParent) {
+    auto* filler = new TPanel(form);
+    filler->SetParent(form->PBack);
+    filler->SetAlign(alClient);
+    EXPECT_EQ(filler->BoundsRect(), Bounds(0, 0, 200, 100));
+    form->PBack->SetBounds(0, 0, 150, 60);
+    EXPECT_EQ(filler->BoundsRect(), Bounds(0, 0, 150, 60));
+}
+
+TEST_F(Window, RunShowsTheMainWindowUntilTerminate) {
+    if (guiApplication().MainForm() != form || guiApplication().Terminated())
+        GTEST_SKIP() << "needs a process of its own, as ctest runs it";
+    form->Hide();
+    form->Tick->OnTimer = TNotifyEvent([&](TObject*) {
+        EXPECT_TRUE(window()->isVisible()) << "Run showed the main window";
+        guiApplication().Terminate();
+    });
+    form->Tick->SetEnabled(true);
+    guiApplication().Run();
+    EXPECT_TRUE(guiApplication().Terminated());
 }
 
 } // namespace
