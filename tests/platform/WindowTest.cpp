@@ -484,3 +484,15 @@ TEST_F(Window, RunShowsTheMainWindowUntilTerminate) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Window, PointerTakesTheShapeOfTheControlUnderIt) {
+    form->IProbe->SetCursor(crHandPoint);
+    pointAt({30, 40});
+    EXPECT_EQ(form->PBack->Widget()->cursor().shape(), Qt::PointingHandCursor);
+    pointAt({150, 80});
+    EXPECT_EQ(form->PBack->Widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+} // namespace
