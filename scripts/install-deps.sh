@@ -6,7 +6,7 @@ set -euo pipefail
 koma_packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev fonts-ipafont-gothic
+    qt6-base-dev fonts-ipafont-gothic libgif-dev
 )
 
 koma_install_missing() {

@@ -1,0 +1,41 @@
+// The GIF loader: the first image of a GIF file as a bitmap. Only that image
+// is decoded; the blocks after it are not read at all.
+//
+// Outcomes:
+// - no file of that name, or a folder: an empty bitmap, no error (a missing
+//   picture is silent by design);
+// - a file that exists but cannot be read: EFOpenError ("ﾌｧｲﾙ %s は開けません"),
+//   the bitmap untouched;
+// - an empty file, one that does not start with "GIF", one without an image,
+//   one whose first image is 0 pixels wide or high or cannot be decoded (a
+//   minimum code size of 0, an LZW code not yet defined, a file cut short
+//   inside the image): an empty bitmap, no error;
+// - otherwise an 8-bit bitmap of the first image's own width and height, rows
+//   in order (interlaced images put back), colours from the local colour table,
+//   else the global one. Transparency is not applied.
+//
+// Points the format leaves to us, decided here:
+// - A first image at an offset (left, top) is drawn at that offset within a
+//   bitmap of its own size, so its right and bottom parts are cut off; the
+//   uncovered strip takes the logical screen's background colour.
+// - Extension blocks of any label are skipped, known or not, so an unknown
+//   extension before the image does not hide it.
+// - Without any colour table the pixels are grey levels (index i: i, i, i);
+//   pixel values beyond the table's size are black.
+// - A file cut short anywhere before the image's last pixel gives an empty
+//   bitmap, never a partial one, and nothing is read beyond the file's end.
+//   An image whose size its remaining bytes could not fill even at LZW's best
+//   ratio counts as cut short before anything is allocated for it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class TBitmap;
+
+// Loads the first image of the GIF file at `path` (as the system forms
+// paths) into `bitmap`.
+void LoadGifFile(const std::string& path, TBitmap& bitmap);
+
+// The same for a file's bytes in memory.
+void LoadGifBytes(std::string_view bytes, TBitmap& bitmap);

@@ -1,0 +1,292 @@
+#include "Bitmap.h"
+#include "Exception.h"
+#include "GifLoader.h"
+#include "TempDir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// ---- GIFs that the tests build with giflib's encoder ----
+
+struct Frame {
+    int left = 0, top = 0, width = 4, height = 3;
+    bool interlaced = false;
+    std::vector<GifColorType> localColors; // none: the global table
+    std::vector<GifPixelType> pixels;      // row by row; empty: a pattern
+};
+
+int writeOutput(GifFileType* gif, const GifByteType* bytes, int length) {
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes),
+                                                       static_cast<std::size_t>(length));
+    return length;
+}
+
+ColorMapObject* colorMap(const std::vector<GifColorType>& colors) {
+    int size = 2;
+    while (size < static_cast<int>(colors.size()))
+        size *= 2;
+    std::vector<GifColorType> padded = colors;
+    padded.resize(static_cast<std::size_t>(size));
+    return GifMakeMapObject(size, padded.data());
+}
+
+std::vector<GifColorType> palette(int count) {
+    std::vector<GifColorType> colors;
+    for (int i = 0; i < count; ++i)
+        colors.push_back({static_cast<GifByteType>(i * 37), static_cast<GifByteType>(255 - i),
+                          static_cast<GifByteType>(i * 11)});
+    return colors;
+}
+
+// A GIF with `frames` over a global table of `globalColors` entries; a
+// transparent index in a graphic control extension when `transparent` >= 0.
+std::string buildGif(const std::vector<Frame>& frames, int globalColors = 16, int transparent = -1) {
+    std::string out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, writeOutput, &error);
+    EGifSetGifVersion(gif, true);
+    ColorMapObject* global = colorMap(palette(globalColors));
+    EGifPutScreenDesc(gif, 16, 16, 8, 0, global);
+    for (const Frame& frame : frames) {
+        if (transparent >= 0) {
+            GraphicsControlBlock block{0, false, 10, transparent};
+            GifByteType extension[4];
+            EGifGCBToExtension(&block, extension);
+            EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+        }
+        ColorMapObject* local = frame.localColors.empty() ? nullptr : colorMap(frame.localColors);
+        EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced,
+                         local);
+        std::vector<GifPixelType> pixels = frame.pixels;
+        if (pixels.empty())
+            for (int i = 0; i < frame.width * frame.height; ++i)
+                pixels.push_back(static_cast<GifPixelType>((i * 7 + i / frame.width) % globalColors));
+        // giflib writes interlaced rows in the order it is given them.
+        std::vector<int> rows;
+        if (frame.interlaced) {
+            for (int pass = 0, starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2}; pass < 4; ++pass)
+                for (int y = starts[pass]; y < frame.height; y += steps[pass])
+                    rows.push_back(y);
+        } else {
+            for (int y = 0; y < frame.height; ++y)
+                rows.push_back(y);
+        }
+        for (const int y : rows)
+            EGifPutLine(gif, pixels.data() + y * frame.width, frame.width);
+        GifFreeMapObject(local);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(global);
+    return out;
+}
+
+// What the loader made of a file: its size and each pixel's colour, row by row.
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<TRGBQuad> colors;
+
+    bool empty() const { return width == 0 && height == 0; }
+    TRGBQuad at(int x, int y) const { return colors.at(static_cast<std::size_t>(y * width + x)); }
+};
+
+Decoded decode(const std::string& bytes) {
+    TBitmap bitmap;
+    LoadGifBytes(bytes, bitmap);
+    Decoded decoded{bitmap.Width(), bitmap.Height(), {}};
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            decoded.colors.push_back(bitmap.Pixel(x, y));
+    if (!bitmap.Empty()) {
+        EXPECT_EQ(bitmap.BitCount(), 8);
+    }
+    return decoded;
+}
+
+TRGBQuad quad(const GifColorType& color) { return {color.Blue, color.Green, color.Red, 0}; }
+
+TEST(GifLoader, DecodesTheFirstImageWithItsColours) {
+    const Decoded bitmap = decode(buildGif({Frame{}}));
+    ASSERT_EQ(bitmap.width, 4);
+    ASSERT_EQ(bitmap.height, 3);
+    const std::vector<GifColorType> colors = palette(16);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const int i = y * 4 + x;
+            EXPECT_EQ(bitmap.at(x, y), quad(colors[static_cast<std::size_t>((i * 7 + i / 4) % 16)]))
+                << x << "," << y;
+        }
+}
+
+TEST(GifLoader, InterlacedLocalTableTransparentAndLaterFrames) {
+    Frame interlaced{.width = 5, .height = 11, .interlaced = true};
+    const Decoded plain = decode(buildGif({Frame{.width = 5, .height = 11}}));
+    EXPECT_EQ(decode(buildGif({interlaced})).colors, plain.colors) << "rows back in order";
+
+    Frame local{.width = 2, .height = 1, .localColors = {{1, 2, 3}, {4, 5, 6}}, .pixels = {1, 0}};
+    EXPECT_EQ(decode(buildGif({local})).colors,
+              (std::vector<TRGBQuad>{{6, 5, 4, 0}, {3, 2, 1, 0}}));
+
+    Frame two{.width = 2, .height = 1, .pixels = {2, 3}};
+    EXPECT_EQ(decode(buildGif({two}, 16, 2)).colors,
+              (std::vector<TRGBQuad>{quad(palette(16)[2]), quad(palette(16)[3])}))
+        << "the transparent index keeps its table colour";
+
+    // A later frame, even a damaged one, changes nothing.
+    std::string animated = buildGif({two, Frame{.width = 9, .height = 9}});
+    const std::size_t trailer = animated.size() - 1;
+    animated.resize(trailer - 10); // cut inside the second frame
+    EXPECT_EQ(decode(animated).colors, decode(buildGif({two})).colors);
+}
+
+TEST(GifLoader, EveryMinimumCodeSize) {
+    for (const int colors : {2, 4, 8, 16, 32, 64, 128, 256}) {
+        Frame frame{.width = 17, .height = 9};
+        for (int i = 0; i < 17 * 9; ++i)
+            frame.pixels.push_back(static_cast<GifPixelType>((i * 13) % colors));
+        const Decoded bitmap = decode(buildGif({frame}, colors));
+        ASSERT_EQ(bitmap.width, 17) << colors;
+        EXPECT_EQ(bitmap.at(16, 8), quad(palette(colors)[static_cast<std::size_t>((152 * 13) % colors)]))
+            << colors;
+    }
+}
+
+TEST(GifLoader, ImageAtAnOffsetIsDrawnAtItWithinItsOwnSize) {
+    Frame frame{.left = 1, .top = 2, .width = 3, .height = 3, .pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    const Decoded bitmap = decode(buildGif({frame}));
+    ASSERT_EQ(bitmap.width, 3);
+    EXPECT_EQ(bitmap.at(1, 2), quad(palette(16)[1])) << "the image's first pixel";
+    EXPECT_EQ(bitmap.at(0, 0), quad(palette(16)[0])) << "the strip: background colour 0";
+}
+
+TEST(GifLoader, BrokenInputGivesAnEmptyPicture) {
+    const std::string good = buildGif({Frame{.width = 30, .height = 20}});
+    std::string noImage = good.substr(0, 13 + 48) + ";"; // header, table, trailer
+    std::string huge = good;
+    // The image descriptor's width and height, 60000 × 60000, in a short file.
+    const std::size_t descriptor = good.find(',', 13 + 48);
+    huge[descriptor + 5] = huge[descriptor + 7] = '\x60';
+    huge[descriptor + 6] = huge[descriptor + 8] = '\xEA';
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not a GIF", "\x89PNG\r\n\x1A\n" + good},
+        {"only the signature", "GIF89a"},
+        {"no image", noImage},
+        {"huge image in a short file", huge},
+    };
+    for (const auto& c : cases) {
+        TBitmap bitmap;
+        bitmap.SetSize(2, 2);
+        LoadGifBytes(c.bytes, bitmap);
+        EXPECT_TRUE(bitmap.Empty()) << c.name;
+    }
+    // Cut anywhere before the image's last data byte: empty, never partial.
+    const std::size_t lastDataByte = good.size() - 3; // before the block end and trailer
+    for (std::size_t length = 0; length < lastDataByte; ++length)
+        EXPECT_TRUE(decode(good.substr(0, length)).empty()) << "cut at " << length;
+}
+
+TEST(GifLoader, FilesMissingAreSilentAndUnreadableRaise) {
+    const TempDir dir;
+    const std::string gif = dir.write("a.gif", buildGif({Frame{}}));
+    dir.write("folder.gif/x", "");
+    TBitmap bitmap;
+    LoadGifFile(gif, bitmap);
+    EXPECT_EQ(bitmap.Width(), 4);
+    LoadGifFile(dir.folder() + "none.gif", bitmap);
+    EXPECT_TRUE(bitmap.Empty());
+    LoadGifFile(gif, bitmap);
+    LoadGifFile(dir.folder() + "folder.gif", bitmap);
+    EXPECT_TRUE(bitmap.Empty());
+
+    LoadGifFile(gif, bitmap);
+    const std::string loop = dir.folder() + "loop.gif";
+    ASSERT_EQ(symlink("loop.gif", loop.c_str()), 0); // exists, cannot be opened
+    try {
+        LoadGifFile(loop, bitmap);
+        FAIL() << "no error";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.Message(), "\xCC\xA7\xB2\xD9 " + loop + " \x82\xCD\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1");
+    }
+    EXPECT_EQ(bitmap.Width(), 4) << "unchanged";
+}
+
+// ---- the public corpus, against its reference decodes ----
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(GifLoader, AgreesWithTheCorpusReferences) {
+    const char* shared = std::getenv("KOMA_SHARED_DIR");
+    const std::string corpus = std::string(shared ? shared : "") + "/gif-corpus/";
+    std::ifstream manifest(corpus + "manifest.tsv");
+    if (!shared || !manifest)
+        GTEST_SKIP() << "the GIF corpus is not beside the repository";
+    std::string line;
+    std::getline(manifest, line);
+    int compared = 0;
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> cell;
+        std::stringstream cells(line);
+        for (std::string item; std::getline(cells, item, '\t');)
+            cell.push_back(item);
+        const std::string& name = cell[0];
+        const std::string& expected = cell[4];
+        TBitmap bitmap;
+        LoadGifFile(corpus + name, bitmap);
+        if (expected == "empty") {
+            EXPECT_TRUE(bitmap.Empty()) << name;
+        } else if (expected.starts_with("ref/")) {
+            const std::string ppm = readFile(corpus + expected);
+            int width = 0, height = 0, maximum = 0;
+            std::istringstream header(ppm);
+            std::string magic;
+            header >> magic >> width >> height >> maximum;
+            const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+            ASSERT_EQ(bitmap.Width(), width) << name;
+            ASSERT_EQ(bitmap.Height(), height) << name;
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const auto* rgb = reinterpret_cast<const std::uint8_t*>(ppm.data()) + start +
+                                      3 * static_cast<std::size_t>(y * width + x);
+                    wrong += bitmap.Pixel(x, y) != TRGBQuad{rgb[2], rgb[1], rgb[0], 0};
+                }
+            EXPECT_EQ(wrong, 0) << name;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 10);
+
+    // The open points, as decided: a file cut inside its first image is empty;
+    // an image at an offset is drawn there within its own size.
+    TBitmap truncated;
+    LoadGifFile(corpus + "open_trunc_il.gif", truncated);
+    EXPECT_TRUE(truncated.Empty());
+    TBitmap offset;
+    LoadGifFile(corpus + "open_offset.gif", offset);
+    const std::string candidate = readFile(corpus + "ref/candidates/open_offset.ppm");
+    ASSERT_EQ(offset.Width(), 16);
+    ASSERT_EQ(offset.Height(), 16);
+    const std::size_t start = candidate.size() - 16 * 16 * 3;
+    const auto* first = reinterpret_cast<const std::uint8_t*>(candidate.data()) + start;
+    EXPECT_EQ(offset.Pixel(5, 10), (TRGBQuad{first[2], first[1], first[0], 0}))
+        << "the image's first pixel at its offset";
+}
+
+} // namespace
