@@ -82,15 +82,16 @@ bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
     // giflib has read the minimum code size, the byte before the position.
     if (input.position == 0 || input.data[input.position - 1] == 0)
         return false;
-    const auto pixels = static_cast<std::uint64_t>(image.Width) * static_cast<std::uint64_t>(image.Height);
+    const auto pixels =
+        static_cast<std::uint64_t>(image.Width) * static_cast<std::uint64_t>(image.Height);
     if (pixels > (input.size - input.position) * maxPixelsPerByte)
         return false;
 
     const auto stride = static_cast<std::size_t>(image.Width);
     std::vector<GifPixelType> decoded(static_cast<std::size_t>(pixels));
     for (const int y : storedRowOrder(image.Height, image.Interlace))
-        if (DGifGetLine(&gif, decoded.data() + static_cast<std::size_t>(y) * stride,
-                        image.Width) == GIF_ERROR)
+        if (DGifGetLine(&gif, decoded.data() + static_cast<std::size_t>(y) * stride, image.Width) ==
+            GIF_ERROR)
             return false;
 
     // Drawn at its offset within a bitmap of its own size.

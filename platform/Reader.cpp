@@ -16,14 +16,20 @@ void TReader::ReadRootComponent(TComponent& root) {
     const std::string name = ReadName();
     if (className != root.ClassName())
         fail("the stream holds a " + className + ", not a " + root.ClassName());
-    root.SetName(name);
-    componentName_ = name;
+    // A second window of one class gets a name of its own: Name_1, Name_2, ...
+    std::string unique = name;
+    for (int n = 1; root.Owner() && !unique.empty() && root.Owner()->FindComponent(unique) &&
+                    root.Owner()->FindComponent(unique) != &root;
+         ++n)
+        unique = name + "_" + IntToStr(n);
+    root.SetName(unique);
+    componentName_ = unique;
     root.BeginLoading();
     loaded_.push_back(&root);
     root.ReadState(*this);
 
     itemPosition_ = stream_.Position();
-    componentName_ = name;
+    componentName_ = root.Name();
     for (const TFieldInfo* field : root.ClassType().Fields())
         if (!field->IsAssigned(root))
             fail("no component for the field " + field->Name);
@@ -84,7 +90,7 @@ void TReader::readComponent(TComponent& parent) {
         fail("components nested too deeply");
     const std::string className = ReadName();
     const std::string name = ReadName();
-    componentName_ = name;
+    componentName_ = root.Name();
     const TClass* cls = FindClass(className);
     if (!cls)
         fail("class " + className + " not found");

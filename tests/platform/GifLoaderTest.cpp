@@ -1,6 +1,7 @@
+#include "GifLoader.h"
+
 #include "Bitmap.h"
 #include "Exception.h"
-#include "GifLoader.h"
 #include "TempDir.h"
 
 #include <cstdlib>
@@ -24,8 +25,8 @@ struct Frame {
 };
 
 int writeOutput(GifFileType* gif, const GifByteType* bytes, int length) {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes),
-                                                       static_cast<std::size_t>(length));
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
     return length;
 }
 
@@ -48,7 +49,8 @@ std::vector<GifColorType> palette(int count) {
 
 // A GIF with `frames` over a global table of `globalColors` entries; a
 // transparent index in a graphic control extension when `transparent` >= 0.
-std::string buildGif(const std::vector<Frame>& frames, int globalColors = 16, int transparent = -1) {
+std::string buildGif(const std::vector<Frame>& frames, int globalColors = 16,
+                     int transparent = -1) {
     std::string out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, writeOutput, &error);
@@ -68,7 +70,8 @@ std::string buildGif(const std::vector<Frame>& frames, int globalColors = 16, in
         std::vector<GifPixelType> pixels = frame.pixels;
         if (pixels.empty())
             for (int i = 0; i < frame.width * frame.height; ++i)
-                pixels.push_back(static_cast<GifPixelType>((i * 7 + i / frame.width) % globalColors));
+                pixels.push_back(
+                    static_cast<GifPixelType>((i * 7 + i / frame.width) % globalColors));
         // giflib writes interlaced rows in the order it is given them.
         std::vector<int> rows;
         if (frame.interlaced) {
@@ -111,7 +114,9 @@ Decoded decode(const std::string& bytes) {
     return decoded;
 }
 
-TRGBQuad quad(const GifColorType& color) { return {color.Blue, color.Green, color.Red, 0}; }
+TRGBQuad quad(const GifColorType& color) {
+    return {color.Blue, color.Green, color.Red, 0};
+}
 
 TEST(GifLoader, DecodesTheFirstImageWithItsColours) {
     const Decoded bitmap = decode(buildGif({Frame{}}));
@@ -154,13 +159,15 @@ TEST(GifLoader, EveryMinimumCodeSize) {
             frame.pixels.push_back(static_cast<GifPixelType>((i * 13) % colors));
         const Decoded bitmap = decode(buildGif({frame}, colors));
         ASSERT_EQ(bitmap.width, 17) << colors;
-        EXPECT_EQ(bitmap.at(16, 8), quad(palette(colors)[static_cast<std::size_t>((152 * 13) % colors)]))
+        EXPECT_EQ(bitmap.at(16, 8),
+                  quad(palette(colors)[static_cast<std::size_t>((152 * 13) % colors)]))
             << colors;
     }
 }
 
 TEST(GifLoader, ImageAtAnOffsetIsDrawnAtItWithinItsOwnSize) {
-    Frame frame{.left = 1, .top = 2, .width = 3, .height = 3, .pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    Frame frame{
+        .left = 1, .top = 2, .width = 3, .height = 3, .pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9}};
     const Decoded bitmap = decode(buildGif({frame}));
     ASSERT_EQ(bitmap.width, 3);
     EXPECT_EQ(bitmap.at(1, 2), quad(palette(16)[1])) << "the image's first pixel";
@@ -217,7 +224,8 @@ TEST(GifLoader, FilesMissingAreSilentAndUnreadableRaise) {
         LoadGifFile(loop, bitmap);
         FAIL() << "no error";
     } catch (const EFOpenError& error) {
-        EXPECT_EQ(error.Message(), "\xCC\xA7\xB2\xD9 " + loop + " \x82\xCD\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1");
+        EXPECT_EQ(error.Message(),
+                  "\xCC\xA7\xB2\xD9 " + loop + " \x82\xCD\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1");
     }
     EXPECT_EQ(bitmap.Width(), 4) << "unchanged";
 }
