@@ -90,7 +90,7 @@ void TReader::readComponent(TComponent& parent) {
         fail("components nested too deeply");
     const std::string className = ReadName();
     const std::string name = ReadName();
-    componentName_ = root.Name();
+    componentName_ = name;
     const TClass* cls = FindClass(className);
     if (!cls)
         fail("class " + className + " not found");
