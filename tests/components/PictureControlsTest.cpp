@@ -344,6 +344,11 @@ TEST_F(PictureControls, PanelWithoutBitmapPaintsAsAPanel) {
     const QImage screen = form->Widget()->grab().toImage();
     EXPECT_EQ(screen.pixelColor(200, 35), QColor(212, 208, 200)) << "button face";
     EXPECT_EQ(screen.pixelColor(180, 20), QColor(255, 255, 255)) << "raised bevel";
+
+    form->PPress->SetDrawing(false);
+    const QImage nothing = form->PPress->Widget()->grab().toImage();
+    EXPECT_NE(nothing.pixelColor(20, 15), QColor(212, 208, 200)) << "with Drawing off no face";
+    EXPECT_NE(nothing.pixelColor(0, 0), QColor(255, 255, 255)) << "and no bevel";
 }
 
 // ---- storing and loading the compressed controls ----
