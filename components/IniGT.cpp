@@ -72,7 +72,7 @@ void TIniGT::ResolvePath() {
     } else {
         switch (FDefaultDir) {
         case ddApplication:
-            path = ExeDir() + FFileName;
+            path = ExeFolder() + FFileName;
             break;
         case ddWindows: {
             // A folder too long for the query's buffer is a failed query; the

@@ -21,7 +21,7 @@ std::string ExeName() {
     return error ? std::string() : fromUtf8(path.string());
 }
 
-std::string ExeDir() {
+std::string ExeFolder() {
     return ExtractFilePath(ExeName());
 }
 

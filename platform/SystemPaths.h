@@ -9,7 +9,7 @@
 std::string ExeName();
 
 // The folder of the running executable, ending in "/".
-std::string ExeDir();
+std::string ExeFolder();
 
 // The stand-in for the Windows directory (GetWindowsDirectoryA): the folder
 // of system-wide settings files, "/etc" on this platform, without a final

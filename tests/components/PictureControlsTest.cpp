@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "ComponentClasses.h"
 #include "Form.h"
+#include "GifWriter.h"
 #include "GuiApplication.h"
 #include "Icon.h"
 #include "MemoryStream.h"
@@ -18,7 +19,6 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -283,35 +283,9 @@ TEST_F(PictureControls, TechButtonTellsEnterAndLeave) {
 
 // ---- GIF pictures on the panel ----
 
-std::string smallGif(int width, int height) {
-    std::string out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(
-        &out,
-        [](GifFileType* file, const GifByteType* bytes, int length) {
-            static_cast<std::string*>(file->UserData)
-                ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-            return length;
-        },
-        &error);
-    GifColorType colors[2] = {{255, 0, 0}, {0, 255, 0}};
-    ColorMapObject* map = GifMakeMapObject(2, colors);
-    EGifPutScreenDesc(gif, width, height, 1, 0, map);
-    EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
-    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            row[static_cast<std::size_t>(x)] = x == 0 && y == 0 ? 1 : 0;
-        EGifPutLine(gif, row.data(), width);
-    }
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(map);
-    return out;
-}
-
 TEST_F(PictureControls, PanelLoadsGifsAndSizesItself) {
     TempDir dir;
-    const std::string gif = dir.write("Shl01.gif", smallGif(30, 20));
+    const std::string gif = dir.write("Shl01.gif", twoColourGif(30, 20));
     TTechPanel& panel = *form->PPress;
     panel.SetAutoSize(true);
     panel.SetGifFileName(gif);

@@ -1,0 +1,52 @@
+// The application-wide values and the routines that both windows share:
+// reading the settings, the catalogue of comic files, the windows' common
+// frame, the title and the quit question.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+class TForm;
+
+// The catalogue has six slots, and the selection screen six thumbnails.
+inline constexpr int MaxComics = 6;
+// Every comic has four pages.
+inline constexpr int PagesPerComic = 4;
+// The quit question's caption holds at most this many bytes.
+inline constexpr std::size_t QuestionCaptionLimit = 255;
+
+// The full paths of one comic's texts.
+struct ComicFiles {
+    std::string DataFile;  // shown in the viewer's data box
+    std::string StoryFile; // shown, wrapped, in the viewer's story label
+    std::string BuyFile;   // the purchase text's name from the settings
+};
+
+extern std::string ExeDir;  // the executable's folder, ending in "/"
+extern std::string DataDir; // ExeDir + "Data/"; every data file path begins with it
+extern std::string AppTitle;
+extern int ComicCount;   // 0 to 6
+extern int CurrentComic; // 1 to ComicCount; 0 until the first choice
+extern int CurrentPage;  // 1 to 4
+extern std::string LastBuyFile;
+extern std::string QuestionCaption;
+// Slot n - 1 holds comic n's record, for n = 1 to ComicCount; the others none.
+extern std::array<std::unique_ptr<ComicFiles>, MaxComics> Catalogue;
+
+// ExeDir, DataDir, AppTitle and ComicCount from the executable and the
+// settings. A MaxComicNum above 6 is cut to 6: no record, thumbnail or comic
+// number beyond the six slots is ever used.
+void LoadSettings();
+// Fills the records of comics 1 to ComicCount from the settings.
+void ReadCatalogue();
+// The frame both windows share: title, system menu and minimise only, a
+// single border, a client area of 600 × 420, centred when first shown.
+void ApplyScreenFrame(TForm& form);
+// The application's title and the quit question's caption, which keeps the
+// first 255 bytes of a longer title (never half a character).
+void SetAppTitle(const std::string& title);
+// A modal question with Yes and No, No the default; true for Yes.
+bool AskYesNo(const std::string& text, const std::string& caption);
+// "終了しますか？"; true when the user answers Yes.
+bool ConfirmQuit();

@@ -1,0 +1,237 @@
+#include "Main.h"
+
+#include "Application.h"
+#include "ClassBuilder.h"
+#include "Koma.h"
+#include "Select.h"
+#include "SysUtils.h"
+
+TFrmMain* FrmMain = nullptr;
+
+namespace {
+
+// The counter's colour: red 253, green 200, blue 213.
+constexpr TColor counterColor = 0xD5C8FD;
+
+} // namespace
+
+const TClass& TFrmMain::StaticClass() {
+    static const TClass frmMainClass = TClassBuilder<TFrmMain>("TFrmMain", TForm::StaticClass())
+                                           .Method("FormCreate", &TFrmMain::FormCreate)
+                                           .Method("FormShow", &TFrmMain::FormShow)
+                                           .Method("FormClose", &TFrmMain::FormClose)
+                                           .Method("FormCloseQuery", &TFrmMain::FormCloseQuery)
+                                           .Method("FormDestroy", &TFrmMain::FormDestroy)
+                                           .Method("TmrTimer", &TFrmMain::TmrTimer)
+                                           .Method("POpenClick", &TFrmMain::POpenClick)
+                                           .Method("BLRMouseUp", &TFrmMain::BLRMouseUp)
+                                           .Method("BLRSkipMouseUp", &TFrmMain::BLRSkipMouseUp)
+                                           .Method("BBuyMouseUp", &TFrmMain::BBuyMouseUp)
+                                           .Method("BSelectMouseUp", &TFrmMain::BSelectMouseUp)
+                                           .Method("BQuitMouseUp", &TFrmMain::BQuitMouseUp)
+                                           .Field("PMain", &TFrmMain::PMain)
+                                           .Field("BBuy", &TFrmMain::BBuy)
+                                           .Field("BSelect", &TFrmMain::BSelect)
+                                           .Field("BQuit", &TFrmMain::BQuit)
+                                           .Field("LComicNo", &TFrmMain::LComicNo)
+                                           .Field("BRight", &TFrmMain::BRight)
+                                           .Field("BLeft", &TFrmMain::BLeft)
+                                           .Field("BRightSkip", &TFrmMain::BRightSkip)
+                                           .Field("BLeftSkip", &TFrmMain::BLeftSkip)
+                                           .Field("ISample", &TFrmMain::ISample)
+                                           .Field("LStory", &TFrmMain::LStory)
+                                           .Field("BLeftDis", &TFrmMain::BLeftDis)
+                                           .Field("BLeftSkipDis", &TFrmMain::BLeftSkipDis)
+                                           .Field("BRightSkipDis", &TFrmMain::BRightSkipDis)
+                                           .Field("BRightDis", &TFrmMain::BRightDis)
+                                           .Field("MData", &TFrmMain::MData)
+                                           .Field("PTitle", &TFrmMain::PTitle)
+                                           .Field("PSub", &TFrmMain::PSub)
+                                           .Field("PBuy", &TFrmMain::PBuy)
+                                           .Field("MBuy", &TFrmMain::MBuy)
+                                           .Field("POpen", &TFrmMain::POpen)
+                                           .Field("PBBuy", &TFrmMain::PBBuy)
+                                           .Field("IBuy1", &TFrmMain::IBuy1)
+                                           .Field("IBuy2", &TFrmMain::IBuy2)
+                                           .Field("MStory", &TFrmMain::MStory)
+                                           .Field("Ini", &TFrmMain::Ini)
+                                           .Field("Tmr", &TFrmMain::Tmr)
+                                           .Build();
+    return frmMainClass;
+}
+
+void TFrmMain::FormCreate(TObject*) {
+    LoadSettings();
+    for (int n = 1; n <= ComicCount; ++n)
+        Catalogue[static_cast<std::size_t>(n - 1)] = std::make_unique<ComicFiles>();
+    ApplyScreenFrame(*this);
+    LayoutViewer();
+    CurrentComic = 0;
+}
+
+void TFrmMain::FormShow(TObject*) {}
+
+void TFrmMain::FormClose(TObject*, TCloseAction&) {}
+
+void TFrmMain::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = ConfirmQuit();
+}
+
+void TFrmMain::FormDestroy(TObject*) {
+    for (auto& record : Catalogue)
+        record.reset();
+}
+
+void TFrmMain::LayoutViewer() {
+    POpen->SetColor(clBlack);
+    POpen->SetBounds(0, 0, 600, 420);
+    POpen->SetCursor(crHandPoint);
+    POpen->SetGifFileName(DataDir + "Shl00.gif");
+    PMain->SetColor(clBlack);
+    PMain->SetBounds(0, 0, 304, 420);
+    PMain->SetGifFileName(DataDir + "Shl01.gif");
+    PTitle->SetBounds(26, 21, 252, 52);
+    ISample->SetBounds(28, 84, 98, 138);
+    LStory->SetBounds(27, 229, 255, 112);
+    MStory->SetBounds(27, 229, 255, 112);
+    BQuit->SetBounds(27, 386, 65, 26);
+    BQuit->SetCursor(crHandPoint);
+    BSelect->SetBounds(26, 350, BQuit->Width(), BQuit->Height());
+    BSelect->SetCursor(crHandPoint);
+    BBuy->SetBounds(140, 198, 139, 20);
+    BBuy->SetCursor(crHandPoint);
+    BBuy->SetPicture(static_cast<TImage*>(PBBuy->Controls(0))->Picture());
+    BLeft->SetBounds(159, 386, 35, 25);
+    BLeft->SetCursor(crHandPoint);
+    BRight->SetBounds(201, BLeft->Top(), BLeft->Width(), BLeft->Height());
+    BRight->SetCursor(crHandPoint);
+    BLeftSkip->SetBounds(117, BLeft->Top(), BLeft->Width(), BLeft->Height());
+    BLeftSkip->SetCursor(crHandPoint);
+    BRightSkip->SetBounds(244, BLeft->Top(), BLeft->Width(), BLeft->Height());
+    BRightSkip->SetCursor(crHandPoint);
+    BLeftDis->SetBounds(BLeft->Left(), BLeft->Top(), BLeft->Width(), BLeft->Height());
+    BRightDis->SetBounds(BRight->Left(), BRight->Top(), BLeft->Width(), BLeft->Height());
+    BLeftSkipDis->SetBounds(BLeftSkip->Left(), BLeftSkip->Top(), BLeft->Width(), BLeft->Height());
+    BRightSkipDis->SetBounds(BRightSkip->Left(), BRightSkip->Top(), BLeft->Width(),
+                             BLeft->Height());
+    LComicNo->SetBounds(169, 353, 61, 20);
+    LComicNo->Font().SetColor(counterColor);
+    PSub->SetColor(clBlack);
+    PSub->SetBounds(PMain->Width(), 0, 296, 420);
+    PBuy->SetColor(clBlack);
+    PBuy->SetBounds(PSub->Left(), PSub->Top(), PSub->Width(), PSub->Height());
+    MBuy->SetAlign(alClient);
+    ReadCatalogue();
+}
+
+void TFrmMain::OpenComic(int n) {
+    CurrentPage = 1;
+    PTitle->SetGifFileName(Format("%sTitle%.02d.gif", DataDir, n));
+    ISample->SetPicture(FrmSelect->Thumbnail(CurrentComic)->Picture());
+    showPage();
+    const ComicFiles& record = *Catalogue.at(static_cast<std::size_t>(n - 1));
+    MData->Lines().Clear();
+    MData->Lines().LoadFromFile(record.DataFile);
+    MStory->Lines().Clear();
+    MStory->Lines().LoadFromFile(record.StoryFile);
+    std::string story;
+    for (const std::string& line : StoryDisplayLines())
+        story += line + "\r\n";
+    LStory->SetCaption(story);
+    LComicNo->SetCaption(IntToStr(n) + "/" + IntToStr(ComicCount));
+    BLeftDis->Show();
+    BRightDis->Hide();
+    BLeftSkipDis->SetVisible(n == 1);
+    BRightSkipDis->SetVisible(n != 1 && n == ComicCount);
+}
+
+std::vector<std::string> TFrmMain::StoryDisplayLines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < MStory->Lines().Count(); ++i)
+        lines.push_back(MStory->Lines().Get(i));
+    return lines;
+}
+
+void TFrmMain::ShowBuyPanel(bool show) {
+    PBuy->SetVisible(show);
+    BBuy->SetPicture(static_cast<TImage*>(PBBuy->Controls(show ? 1 : 0))->Picture());
+}
+
+void TFrmMain::showPage() {
+    PSub->SetGifFileName(Format("%sC%.02d%.02d.gif", DataDir, CurrentComic, CurrentPage));
+}
+
+void TFrmMain::TmrTimer(TObject*) {
+    Tmr->SetEnabled(false);
+    FrmSelect->Show();
+    Hide();
+    POpen->Hide();
+}
+
+void TFrmMain::POpenClick(TObject* Sender) {
+    if (CurrentComic == 0)
+        TmrTimer(Sender);
+}
+
+void TFrmMain::BLRMouseUp(TObject* Sender, TMouseButton, TShiftState, int, int) {
+    if (PBuy->Visible())
+        ShowBuyPanel(false);
+    const int tag = static_cast<TComponent*>(Sender)->Tag();
+    if (tag == 1) {
+        if (CurrentPage == 1)
+            return;
+        --CurrentPage;
+        BLeftDis->SetVisible(CurrentPage == 1);
+        BRightDis->Hide();
+    }
+    if (tag == 2) {
+        if (CurrentPage == PagesPerComic)
+            return;
+        ++CurrentPage;
+        BRightDis->SetVisible(CurrentPage == PagesPerComic);
+        BLeftDis->Hide();
+    }
+    showPage();
+}
+
+void TFrmMain::BLRSkipMouseUp(TObject* Sender, TMouseButton, TShiftState, int, int) {
+    if (PBuy->Visible())
+        ShowBuyPanel(false);
+    const int tag = static_cast<TComponent*>(Sender)->Tag();
+    if (tag == 1) {
+        if (CurrentComic == 1)
+            return;
+        --CurrentComic;
+    }
+    if (tag == 2) {
+        if (CurrentComic == ComicCount)
+            return;
+        ++CurrentComic;
+    }
+    OpenComic(CurrentComic);
+}
+
+// The purchase text is read when the panel opens. A second opening on the
+// same comic finds LastBuyFile equal to the comic's pattern path and keeps the
+// text it has; every other opening reads the comic's Buy<nn>.txt.
+void TFrmMain::BBuyMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    if (!PBuy->Visible()) {
+        const std::string file = Format("%sBuy%.02d.txt", DataDir, CurrentComic);
+        if (file != LastBuyFile) {
+            MBuy->Lines().LoadFromFile(file);
+            LastBuyFile = file;
+        }
+    }
+    ShowBuyPanel(!PBuy->Visible());
+}
+
+void TFrmMain::BSelectMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    if (PBuy->Visible())
+        ShowBuyPanel(false);
+    FrmSelect->Show();
+    Hide();
+}
+
+void TFrmMain::BQuitMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    Close();
+}

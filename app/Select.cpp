@@ -1,0 +1,86 @@
+#include "Select.h"
+
+#include "Application.h"
+#include "ClassBuilder.h"
+#include "Koma.h"
+#include "Main.h"
+#include "SysUtils.h"
+
+TFrmSelect* FrmSelect = nullptr;
+
+const TClass& TFrmSelect::StaticClass() {
+    static const TClass frmSelectClass =
+        TClassBuilder<TFrmSelect>("TFrmSelect", TForm::StaticClass())
+            .Method("FormCreate", &TFrmSelect::FormCreate)
+            .Method("FormShow", &TFrmSelect::FormShow)
+            .Method("FormClose", &TFrmSelect::FormClose)
+            .Method("FormCloseQuery", &TFrmSelect::FormCloseQuery)
+            .Method("FormDestroy", &TFrmSelect::FormDestroy)
+            .Method("ISampleMouseUp", &TFrmSelect::ISampleMouseUp)
+            .Method("BQuitMouseUp", &TFrmSelect::BQuitMouseUp)
+            .Field("PSelect", &TFrmSelect::PSelect)
+            .Field("ISample1", &TFrmSelect::ISample1)
+            .Field("ISample2", &TFrmSelect::ISample2)
+            .Field("ISample3", &TFrmSelect::ISample3)
+            .Field("ISample4", &TFrmSelect::ISample4)
+            .Field("ISample5", &TFrmSelect::ISample5)
+            .Field("ISample6", &TFrmSelect::ISample6)
+            .Field("BQuit", &TFrmSelect::BQuit)
+            .Field("PSampleBuf", &TFrmSelect::PSampleBuf)
+            .Build();
+    return frmSelectClass;
+}
+
+TTechButton* TFrmSelect::Thumbnail(int n) const {
+    return static_cast<TTechButton*>(PSelect->Controls(n - 1));
+}
+
+void TFrmSelect::FormCreate(TObject*) {
+    ApplyScreenFrame(*this);
+    LayoutSelector();
+    FrmMain->Tmr->SetEnabled(true);
+}
+
+void TFrmSelect::FormShow(TObject*) {}
+
+void TFrmSelect::FormClose(TObject*, TCloseAction&) {
+    Application->Terminate();
+}
+
+void TFrmSelect::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = ConfirmQuit();
+}
+
+void TFrmSelect::FormDestroy(TObject*) {}
+
+void TFrmSelect::LayoutSelector() {
+    PSelect->SetColor(clBlack);
+    PSelect->SetBounds(0, 0, 600, 420);
+    PSelect->SetGifFileName(DataDir + "Shl02.gif");
+    const int width = FrmMain->Ini->ReadInteger("Size", "Width", 96);
+    const int height = FrmMain->Ini->ReadInteger("Size", "Height", 134);
+    for (int n = 1; n <= ComicCount; ++n) {
+        const int x = FrmMain->Ini->ReadInteger("Position", Format("Comic%d_X", n), 45);
+        const int y = FrmMain->Ini->ReadInteger("Position", Format("Comic%d_Y", n), 45);
+        TTechButton* thumbnail = Thumbnail(n);
+        thumbnail->SetBounds(x, y, width, height);
+        PSampleBuf->SetGifFileName(DataDir + Format("Ph%.02d.gif", n));
+        thumbnail->SetPicture(PSampleBuf->Picture());
+        thumbnail->SetCursor(crHandPoint);
+        thumbnail->SetTag(n);
+        thumbnail->Show();
+    }
+    BQuit->SetBounds(526, 387, 65, 26);
+    BQuit->SetCursor(crHandPoint);
+}
+
+void TFrmSelect::ISampleMouseUp(TObject* Sender, TMouseButton, TShiftState, int, int) {
+    CurrentComic = static_cast<TComponent*>(Sender)->Tag();
+    FrmMain->OpenComic(CurrentComic);
+    FrmMain->Show();
+    Hide();
+}
+
+void TFrmSelect::BQuitMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    Close();
+}

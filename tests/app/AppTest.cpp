@@ -1,0 +1,224 @@
+#include "CodePage.h"
+#include "ComponentClasses.h"
+#include "GifWriter.h"
+#include "GuiApplication.h"
+#include "Koma.h"
+#include "Main.h"
+#include "Select.h"
+#include "SystemPaths.h"
+#include "TempDir.h"
+#include "WindowDescriptions.h"
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A publisher's folder: the executable's place, Koma.ini and Data.
+class Viewer : public testing::Test {
+protected:
+    void SetUp() override {
+        guiApplication();
+        RegisterComponentClasses();
+        RegisterWindowDescriptions();
+    }
+    void TearDown() override {
+        delete FrmSelect;
+        delete FrmMain;
+        FrmSelect = nullptr;
+        FrmMain = nullptr;
+        guiApplication().ProcessMessages();
+    }
+
+    void writeCatalogue(const std::string& ini) {
+        dir.write("Koma.ini", fromUtf8(ini));
+        dir.write("Data/Shl00.gif", twoColourGif(600, 420));
+        dir.write("Data/Shl01.gif", twoColourGif(304, 420));
+        dir.write("Data/Shl02.gif", twoColourGif(600, 420));
+        for (int n = 1; n <= 3; ++n) {
+            const std::string nn = "0" + std::to_string(n);
+            dir.write("Data/Ph" + nn + ".gif", twoColourGif(96, 134));
+            dir.write("Data/Title" + nn + ".gif", twoColourGif(252, 52));
+            for (int p = 1; p <= 4; ++p)
+                dir.write("Data/C" + nn + "0" + std::to_string(p) + ".gif", twoColourGif(296, 420));
+            dir.write("Data/Data" + nn + ".txt", fromUtf8("作品" + std::to_string(n) + "\r\n"));
+            dir.write("Data/Story" + nn + ".txt", fromUtf8("物語" + std::to_string(n) + "\r\n"));
+            dir.write("Data/Buy" + nn + ".txt", fromUtf8("購入" + std::to_string(n) + "\r\n"));
+        }
+    }
+
+    // Start-up as the program entry does it.
+    void start() {
+        guiApplication().CreateForm(FrmMain);
+        guiApplication().CreateForm(FrmSelect);
+        SetAppTitle(AppTitle);
+    }
+
+    void click(TForm& form, TControl& control) {
+        QWindow* window = form.Widget()->windowHandle();
+        const QPoint at = control.Parent()->Widget()->mapTo(
+            form.Widget(), QPoint(control.Left() + 2, control.Top() + 2));
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    }
+
+    TempDir dir;
+    ScopedExeName exe{dir.folder() + "koma"};
+};
+
+const char* const threeComics = "[Application]\r\nTitle=漫画見本\r\nMaxComicNum=3\r\n"
+                                "[FileName]\r\nData1=Data01.txt\r\nStory1=Story01.txt\r\n"
+                                "Data2=Data02.txt\r\nStory2=Story02.txt\r\n"
+                                "Data3=Data03.txt\r\nStory3=Story03.txt\r\n"
+                                "[Size]\r\nWidth=96\r\nHeight=134\r\n"
+                                "[Position]\r\nComic1_X=20\r\nComic1_Y=30\r\nComic2_X=200\r\n"
+                                "Comic2_Y=30\r\nComic3_X=380\r\nComic3_Y=30\r\n";
+
+TEST_F(Viewer, WithoutSettingsFileTakesEveryDefault) {
+    start();
+    EXPECT_EQ(AppTitle, "タイトル"_sjis);
+    EXPECT_EQ(QuestionCaption, "タイトル"_sjis);
+    EXPECT_EQ(FrmMain->Caption(), "タイトル"_sjis);
+    EXPECT_EQ(ComicCount, 6);
+    EXPECT_EQ(DataDir, dir.folder() + "Data/");
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(Catalogue[static_cast<std::size_t>(n - 1)]->DataFile, DataDir + "Data1.txt");
+        EXPECT_EQ(Catalogue[static_cast<std::size_t>(n - 1)]->BuyFile, DataDir + "Story1.txt");
+        EXPECT_EQ(FrmSelect->Thumbnail(n)->BoundsRect(), Bounds(45, 45, 96, 134));
+        EXPECT_TRUE(FrmSelect->Thumbnail(n)->Visible());
+    }
+    EXPECT_EQ(FrmMain->ClientWidth(), 600);
+    EXPECT_EQ(FrmSelect->ClientHeight(), 420);
+    EXPECT_TRUE(FrmMain->Tmr->Enabled()) << "the opening's two seconds run";
+    EXPECT_EQ(CurrentComic, 0);
+}
+
+TEST_F(Viewer, SettingsPlaceTheThumbnailsAndCountTheComics) {
+    writeCatalogue(threeComics);
+    start();
+    EXPECT_EQ(AppTitle, "漫画見本"_sjis);
+    EXPECT_EQ(ComicCount, 3);
+    EXPECT_EQ(FrmSelect->Thumbnail(2)->BoundsRect(), Bounds(200, 30, 96, 134));
+    EXPECT_EQ(FrmSelect->Thumbnail(2)->Tag(), 2);
+    EXPECT_EQ(FrmSelect->Thumbnail(2)->Picture().Width(), 96);
+    EXPECT_FALSE(FrmSelect->Thumbnail(4)->Visible());
+    EXPECT_EQ(FrmMain->PMain->Width(), 304) << "sized to Shl01.gif";
+    EXPECT_EQ(FrmMain->PSub->Left(), 304);
+    EXPECT_EQ(FrmMain->POpen->Width(), 600);
+}
+
+TEST_F(Viewer, MoreThanSixComicsAreCutToSix) {
+    writeCatalogue("[Application]\r\nMaxComicNum=9\r\n");
+    start();
+    EXPECT_EQ(ComicCount, 6);
+}
+
+TEST_F(Viewer, OpeningEndsWithTheTimerThenAThumbnailOpensItsComic) {
+    writeCatalogue(threeComics);
+    start();
+    FrmMain->Show();
+    FrmMain->TmrTimer(FrmMain->Tmr);
+    EXPECT_TRUE(FrmSelect->Visible());
+    EXPECT_FALSE(FrmMain->Visible());
+    EXPECT_FALSE(FrmMain->POpen->Visible());
+    EXPECT_FALSE(FrmMain->Tmr->Enabled());
+    guiApplication().ProcessMessages();
+
+    click(*FrmSelect, *FrmSelect->Thumbnail(2));
+    EXPECT_EQ(CurrentComic, 2);
+    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_TRUE(FrmMain->Visible());
+    EXPECT_FALSE(FrmSelect->Visible());
+    EXPECT_EQ(FrmMain->LComicNo->Caption(), "2/3");
+    EXPECT_EQ(FrmMain->MData->Text(), "作品2\r\n"_sjis);
+    EXPECT_EQ(FrmMain->LStory->Caption(), "物語2\r\n"_sjis);
+    EXPECT_EQ(FrmMain->PSub->GifFileName(), DataDir + "C0201.gif");
+    EXPECT_TRUE(FrmMain->BLeftDis->Visible());
+    EXPECT_FALSE(FrmMain->BRightDis->Visible());
+    EXPECT_FALSE(FrmMain->BLeftSkipDis->Visible());
+    EXPECT_FALSE(FrmMain->BRightSkipDis->Visible());
+}
+
+TEST_F(Viewer, ArrowsLeafThroughPagesAndComicsAndCloseTheBuyPanel) {
+    writeCatalogue(threeComics);
+    start();
+    CurrentComic = 2;
+    FrmMain->OpenComic(2);
+    FrmMain->BBuyMouseUp(FrmMain->BBuy, mbLeft, {}, 0, 0);
+    EXPECT_TRUE(FrmMain->PBuy->Visible());
+    EXPECT_EQ(FrmMain->MBuy->Text(), "購入2\r\n"_sjis);
+    EXPECT_EQ(LastBuyFile, DataDir + "Buy02.txt");
+
+    for (int page = 2; page <= 4; ++page)
+        FrmMain->BLRMouseUp(FrmMain->BRight, mbLeft, {}, 0, 0);
+    EXPECT_EQ(CurrentPage, 4);
+    EXPECT_FALSE(FrmMain->PBuy->Visible()) << "an arrow closes the buy panel";
+    EXPECT_TRUE(FrmMain->BRightDis->Visible());
+    EXPECT_FALSE(FrmMain->BLeftDis->Visible());
+    FrmMain->BLRMouseUp(FrmMain->BRight, mbLeft, {}, 0, 0);
+    EXPECT_EQ(CurrentPage, 4);
+    FrmMain->BLRMouseUp(FrmMain->BLeft, mbLeft, {}, 0, 0);
+    EXPECT_EQ(CurrentPage, 3);
+    EXPECT_FALSE(FrmMain->BRightDis->Visible());
+    EXPECT_EQ(FrmMain->PSub->GifFileName(), DataDir + "C0203.gif");
+
+    FrmMain->BLRSkipMouseUp(FrmMain->BRightSkip, mbLeft, {}, 0, 0);
+    EXPECT_EQ(CurrentComic, 3);
+    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_TRUE(FrmMain->BRightSkipDis->Visible());
+    EXPECT_EQ(FrmMain->LComicNo->Caption(), "3/3");
+    FrmMain->BLRSkipMouseUp(FrmMain->BRightSkip, mbLeft, {}, 0, 0);
+    EXPECT_EQ(CurrentComic, 3);
+}
+
+TEST_F(Viewer, MissingDataFileIsReportedAndTheSelectionStays) {
+    writeCatalogue(threeComics);
+    std::remove((dir.folder() + "Data/Data03.txt").c_str());
+    start();
+    std::vector<std::string> boxes;
+    const ScopedMessageBoxHandler box([&](const TMsgBoxRequest& request) {
+        boxes.push_back(request.Text);
+        return TMsgBoxResult::Ok;
+    });
+    FrmSelect->Show();
+    guiApplication().ProcessMessages();
+    click(*FrmSelect, *FrmSelect->Thumbnail(3));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "ﾌｧｲﾙ "_sjis + DataDir + "Data03.txt は開けません."_sjis);
+    EXPECT_TRUE(FrmSelect->Visible());
+    EXPECT_EQ(CurrentComic, 3);
+}
+
+TEST_F(Viewer, QuittingAsksFirst) {
+    start();
+    int asked = 0;
+    TMsgBoxResult answer = TMsgBoxResult::No;
+    const ScopedMessageBoxHandler box([&](const TMsgBoxRequest& request) {
+        ++asked;
+        EXPECT_EQ(request.Text, "終了しますか？"_sjis);
+        EXPECT_EQ(request.Caption, "タイトル"_sjis);
+        return answer;
+    });
+    FrmSelect->Show();
+    FrmSelect->BQuitMouseUp(FrmSelect->BQuit, mbLeft, {}, 0, 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(FrmSelect->Visible());
+    EXPECT_FALSE(guiApplication().Terminated());
+    answer = TMsgBoxResult::Yes;
+    FrmSelect->BQuitMouseUp(FrmSelect->BQuit, mbLeft, {}, 0, 0);
+    EXPECT_TRUE(guiApplication().Terminated());
+}
+
+TEST(AppTitle, LongTitlesAreCutForTheQuestionOnly) {
+    guiApplication();
+    const std::string title = std::string(254, 'x') + "漫"_sjis;
+    SetAppTitle(title);
+    EXPECT_EQ(guiApplication().Title(), title);
+    EXPECT_EQ(QuestionCaption, std::string(254, 'x')) << "never half a character";
+    SetAppTitle("短い"_sjis);
+    EXPECT_EQ(QuestionCaption, "短い"_sjis);
+}
+
+} // namespace
