@@ -8,12 +8,12 @@
 const TClass& TFont::StaticClass() {
     static const TClass fontClass =
         TClassBuilder<TFont>("TFont", TPersistent::StaticClass())
-            .Integer("Charset", &TFont::Charset, &TFont::SetCharset)
-            .NamedInteger("Color", &TFont::Color, &TFont::SetColor, ColorNames())
+            .Integer("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET)
+            .NamedInteger("Color", &TFont::Color, &TFont::SetColor, ColorNames(), clWindowText)
             .Integer("Height", &TFont::Height, &TFont::SetHeight)
             .String("Name", &TFont::Name, &TFont::SetName)
             .Set("Style", &TFont::Style, &TFont::SetStyle,
-                 {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})
+                 {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}, TFontStyles{})
             .Build();
     return fontClass;
 }

@@ -1,0 +1,128 @@
+// Draws the small fixed pictures of the two screens and stores them in the
+// window descriptions through the controls' own storing: the compressed
+// controls write CompressedData, the picture buttons ordinary picture data.
+//
+//   stored_pictures APP_FOLDER     rewrites APP_FOLDER/Main.form and Select.form
+#include "Application.h"
+#include "ComponentClasses.h"
+#include "FileSystem.h"
+#include "Main.h"
+#include "Painting.h"
+#include "Select.h"
+#include "WindowDescription.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+enum class Arrow { Left, Right, LeftSkip, RightSkip };
+
+QImage canvas(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    return image;
+}
+
+// A rounded button face with a soft top light, as all the buttons share.
+void drawFace(QPainter& painter, QRectF rect, QColor base, qreal radius) {
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, base.lighter(150));
+    gradient.setColorAt(0.5, base);
+    gradient.setColorAt(1, base.darker(140));
+    painter.setPen(QPen(base.darker(200), 1));
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+QImage arrowPicture(Arrow arrow, bool disabled) {
+    QImage image = canvas(35, 25);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawFace(painter, QRectF(0, 0, 35, 25), disabled ? QColor(70, 72, 90) : QColor(30, 70, 170), 5);
+    const bool left = arrow == Arrow::Left || arrow == Arrow::LeftSkip;
+    const bool skip = arrow == Arrow::LeftSkip || arrow == Arrow::RightSkip;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(disabled ? QColor(120, 122, 135) : QColor(255, 255, 255));
+    const auto triangle = [&](qreal tip) {
+        QPainterPath path;
+        const qreal base = left ? tip + 9 : tip - 9;
+        path.moveTo(tip, 12.5);
+        path.lineTo(base, 6);
+        path.lineTo(base, 19);
+        path.closeSubpath();
+        painter.drawPath(path);
+    };
+    if (skip) {
+        triangle(left ? 8 : 27);
+        triangle(left ? 17 : 18);
+    } else {
+        triangle(left ? 12 : 23);
+    }
+    return image;
+}
+
+QImage labelButton(int width, int height, QColor base, const QString& text, int pixelSize) {
+    QImage image = canvas(width, height);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    drawFace(painter, QRectF(0, 0, width, height), base, 4);
+    painter.setFont(GothicFont(pixelSize, true));
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, width, height), Qt::AlignCenter, text);
+    return image;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: stored_pictures APP_FOLDER\n";
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string folder = std::string(argv[1]) + "/";
+    TApplication application;
+    application.Initialize();
+    RegisterComponentClasses();
+
+    const QString mailOrder = QString::fromUtf8("通販");
+    const QColor blue(20, 40, 120), green(20, 130, 60), red(190, 30, 30);
+
+    TFrmMain* viewer = new TFrmMain(&application);
+    ReadWindowDescription(*viewer, readText(folder + "Main.form"), "Main.form");
+    ToBitmap8(arrowPicture(Arrow::Left, false), viewer->BLeft->Picture().Bitmap());
+    ToBitmap8(arrowPicture(Arrow::Right, false), viewer->BRight->Picture().Bitmap());
+    ToBitmap8(arrowPicture(Arrow::LeftSkip, false), viewer->BLeftSkip->Picture().Bitmap());
+    ToBitmap8(arrowPicture(Arrow::RightSkip, false), viewer->BRightSkip->Picture().Bitmap());
+    ToBitmap8(arrowPicture(Arrow::Left, true), viewer->BLeftDis->Picture().Bitmap());
+    ToBitmap8(arrowPicture(Arrow::Right, true), viewer->BRightDis->Picture().Bitmap());
+    ToBitmap8(arrowPicture(Arrow::LeftSkip, true), viewer->BLeftSkipDis->Picture().Bitmap());
+    ToBitmap8(arrowPicture(Arrow::RightSkip, true), viewer->BRightSkipDis->Picture().Bitmap());
+    ToBitmap8(labelButton(139, 20, blue, mailOrder, 14), viewer->IBuy1->Picture().Bitmap());
+    ToBitmap8(labelButton(139, 20, green, mailOrder, 14), viewer->IBuy2->Picture().Bitmap());
+    ToBitmap8(labelButton(139, 20, blue, mailOrder, 14), viewer->BBuy->Picture().Bitmap());
+    ToBitmap24(labelButton(65, 26, green, "MENU", 14), viewer->BSelect->Picture().Bitmap());
+    ToBitmap24(labelButton(65, 26, red, "QUIT", 14), viewer->BQuit->Picture().Bitmap());
+    writeText(folder + "Main.form", WriteWindowDescription(*viewer));
+
+    TFrmSelect* selection = new TFrmSelect(&application);
+    ReadWindowDescription(*selection, readText(folder + "Select.form"), "Select.form");
+    ToBitmap24(labelButton(65, 26, red, "QUIT", 14), selection->BQuit->Picture().Bitmap());
+    writeText(folder + "Select.form", WriteWindowDescription(*selection));
+    return 0;
+}
