@@ -103,7 +103,10 @@ int main(int argc, char** argv) {
     const QString mailOrder = QString::fromUtf8("通販");
     const QColor blue(20, 40, 120), green(20, 130, 60), red(190, 30, 30);
 
+    // Read as in a form designer, so that no run-time value (the settings
+    // file's default name) finds its way into the descriptions.
     TFrmMain* viewer = new TFrmMain(&application);
+    viewer->SetDesigning(true);
     ReadWindowDescription(*viewer, readText(folder + "Main.form"), "Main.form");
     ToBitmap8(arrowPicture(Arrow::Left, false), viewer->BLeft->Picture().Bitmap());
     ToBitmap8(arrowPicture(Arrow::Right, false), viewer->BRight->Picture().Bitmap());
@@ -121,6 +124,7 @@ int main(int argc, char** argv) {
     writeText(folder + "Main.form", WriteWindowDescription(*viewer));
 
     TFrmSelect* selection = new TFrmSelect(&application);
+    selection->SetDesigning(true);
     ReadWindowDescription(*selection, readText(folder + "Select.form"), "Select.form");
     ToBitmap24(labelButton(65, 26, red, "QUIT", 14), selection->BQuit->Picture().Bitmap());
     writeText(folder + "Select.form", WriteWindowDescription(*selection));

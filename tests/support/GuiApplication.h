@@ -3,9 +3,11 @@
 #pragma once
 
 #include "Application.h"
+#include "CodePage.h"
 #include "PlatformClasses.h"
 
 #include <QApplication>
+#include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
 
@@ -14,6 +16,13 @@ inline TApplication& guiApplication() {
         RegisterPlatformClasses();
         auto* created = new TApplication();
         created->Initialize();
+        // A box that no test expected would wait for a user who never comes:
+        // it fails the test instead, answering with the default button.
+        SetMessageBoxHandler([](const TMsgBoxRequest& request) {
+            ADD_FAILURE() << "unexpected message box: " << toUtf8(request.Text);
+            return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No
+                                                            : TMsgBoxResult::Ok;
+        });
         return created;
     }();
     return *application;
