@@ -7,6 +7,7 @@ koma_packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev fonts-ipafont-gothic libgif-dev
+    xvfb x11-utils xdotool imagemagick
 )
 
 koma_install_missing() {
