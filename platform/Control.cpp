@@ -99,8 +99,8 @@ void TControl::SetCaption(const std::string& caption) {
 
 void TControl::SetAlign(TAlign align) {
     align_ = align;
-    if (align_ == alClient && parent_)
-        SetBounds(0, 0, parent_->Width(), parent_->Height());
+    if (parent_)
+        parent_->AlignControls();
 }
 
 void TControl::Invalidate() {

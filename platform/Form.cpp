@@ -137,9 +137,7 @@ void TForm::BoundsChanged(const TRect&) {
         widget->resize(Width(), Height());
     else
         widget->setFixedSize(Width(), Height());
-    for (int i = 0; i < ControlCount(); ++i)
-        if (Controls(i)->Align() == alClient)
-            Controls(i)->SetBounds(0, 0, Width(), Height());
+    AlignControls();
 }
 
 void TForm::VisibleChanged() {

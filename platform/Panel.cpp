@@ -20,7 +20,13 @@ const TClass& TPanel::StaticClass() {
 
 void TPanel::SetBevelOuter(TBevelCut bevel) {
     bevelOuter_ = bevel;
+    AlignControls();
     Invalidate();
+}
+
+TRect TPanel::AlignRect() const {
+    const int bevel = bevelOuter_ == bvNone ? 0 : 1;
+    return {bevel, bevel, Width() - bevel, Height() - bevel};
 }
 
 void TPanel::Paint(TCanvas& canvas) {

@@ -18,6 +18,8 @@ public:
 
     // The panel face: colour, bevel, caption.
     void Paint(TCanvas& canvas) override;
+    // Inside the bevel.
+    TRect AlignRect() const override;
 
 private:
     TBevelCut bevelOuter_ = bvRaised;

@@ -94,14 +94,14 @@ void TWinControl::EraseBackground(TCanvas& canvas) {
 
 void TWinControl::BoundsChanged(const TRect&) {
     widget_->setGeometry(Left(), Top(), Width(), Height());
-    alignControls();
+    AlignControls();
 }
 
-// Children aligned to the client area follow its size.
-void TWinControl::alignControls() {
+void TWinControl::AlignControls() {
+    const TRect area = AlignRect();
     for (TControl* control : controls_)
         if (control->Align() == alClient)
-            control->SetBounds(0, 0, Width(), Height());
+            control->SetBounds(area.Left, area.Top, area.Width(), area.Height());
 }
 
 void TWinControl::VisibleChanged() {

@@ -43,6 +43,11 @@ public:
     void PaintWidget(QPainter& painter, const TRect& dirty);
 
     void GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) override;
+    // Where children aligned to the client area go: the client rectangle, less
+    // what a subclass draws around it (a panel's bevel).
+    virtual TRect AlignRect() const { return ClientRect(); }
+    // Gives the children aligned to the client area the align rectangle.
+    void AlignControls();
 
 protected:
     // For subclasses with a widget of another kind (a top-level window, a
@@ -60,7 +65,6 @@ protected:
 
 private:
     friend class TControl;
-    void alignControls();
     void insertControl(TControl* control);
     void removeControl(TControl* control);
 

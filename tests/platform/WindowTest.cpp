@@ -465,9 +465,9 @@ TEST_F(Window, ClientAlignedControlsFollowTheirParent) {
     auto* filler = new TPanel(form);
     filler->SetParent(form->PBack);
     filler->SetAlign(alClient);
-    EXPECT_EQ(filler->BoundsRect(), Bounds(0, 0, 200, 100));
+    EXPECT_EQ(filler->BoundsRect(), Bounds(1, 1, 198, 98)) << "inside the panel's bevel";
     form->PBack->SetBounds(0, 0, 150, 60);
-    EXPECT_EQ(filler->BoundsRect(), Bounds(0, 0, 150, 60));
+    EXPECT_EQ(filler->BoundsRect(), Bounds(1, 1, 148, 58));
 }
 
 TEST_F(Window, RunShowsTheMainWindowUntilTerminate) {

@@ -7,9 +7,9 @@
 #include "PlatformClasses.h"
 
 #include <QApplication>
-#include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 
 inline TApplication& guiApplication() {
     static TApplication* application = [] {
@@ -20,8 +20,7 @@ inline TApplication& guiApplication() {
         // it fails the test instead, answering with the default button.
         SetMessageBoxHandler([](const TMsgBoxRequest& request) {
             ADD_FAILURE() << "unexpected message box: " << toUtf8(request.Text);
-            return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No
-                                                            : TMsgBoxResult::Ok;
+            return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
         });
         return created;
     }();
