@@ -94,22 +94,24 @@ bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
             GIF_ERROR)
             return false;
 
-    // Drawn at its offset within a bitmap of its own size.
+    // Drawn at its offset within a bitmap of its own size: each row is the
+    // image's row y - top from column left on, the rest background.
     const int width = image.Width;
     const int height = image.Height;
     const auto background = static_cast<std::uint8_t>(gif.SBackGroundColor);
+    const auto left = static_cast<std::size_t>(std::clamp(image.Left, 0, width));
     bitmap.SetSize(width, height, pf8bit);
     bitmap.SetColorTable(colorTable(image.ColorMap ? image.ColorMap : gif.SColorMap));
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = bitmap.ScanLine(y);
         const int sourceY = y - image.Top;
-        for (int x = 0; x < width; ++x) {
-            const int sourceX = x - image.Left;
-            row[x] = sourceX >= 0 && sourceY >= 0
-                         ? decoded[static_cast<std::size_t>(sourceY) * stride +
-                                   static_cast<std::size_t>(sourceX)]
-                         : background;
+        if (sourceY < 0) {
+            std::fill_n(row, stride, background);
+            continue;
         }
+        std::fill_n(row, left, background);
+        std::copy_n(decoded.data() + static_cast<std::size_t>(sourceY) * stride, stride - left,
+                    row + left);
     }
     bitmap.Changed();
     return true;
@@ -148,11 +150,10 @@ bool loadFirstImage(std::string_view bytes, TBitmap& bitmap) {
 
 } // namespace
 
+// The bitmap is changed only once the image has decoded in full.
 void LoadGifBytes(std::string_view bytes, TBitmap& bitmap) {
-    TBitmap loaded;
-    if (!loadFirstImage(bytes, loaded))
-        loaded.SetSize(0, 0, pf8bit);
-    bitmap.Assign(loaded);
+    if (!loadFirstImage(bytes, bitmap))
+        bitmap.SetSize(0, 0, pf8bit);
 }
 
 void LoadGifFile(const std::string& path, TBitmap& bitmap) {
