@@ -64,11 +64,11 @@ struct Files {
         const struct {
             const char* name;
             int width, height, frames;
-        } specs[] = {
+        } samples[] = {
             {"page.gif", 296, 420, 1}, {"screen.gif", 600, 420, 1}, {"anim.gif", 296, 420, 100}};
-        for (const auto& spec : specs) {
-            const auto path = folder / spec.name;
-            const std::string bytes = pageGif(spec.width, spec.height, spec.frames);
+        for (const auto& sample : samples) {
+            const auto path = folder / sample.name;
+            const std::string bytes = pageGif(sample.width, sample.height, sample.frames);
             FILE* file = std::fopen(path.c_str(), "wb");
             std::fwrite(bytes.data(), 1, bytes.size(), file);
             std::fclose(file);
