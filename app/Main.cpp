@@ -145,12 +145,9 @@ void TFrmMain::OpenComic(int n) {
     BRightSkipDis->SetVisible(n != 1 && n == ComicCount);
 }
 
-std::vector<std::string> TFrmMain::StoryDisplayLines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < MStory->Lines().Count(); ++i)
-        lines.push_back(MStory->Lines().Get(i));
-    return lines;
-}
+// All display lines at once: one layout of the story rather than one for
+// each line read back.
+std::vector<std::string> TFrmMain::StoryDisplayLines() const { return MStory->DisplayLines(); }
 
 void TFrmMain::ShowBuyPanel(bool show) {
     PBuy->SetVisible(show);
