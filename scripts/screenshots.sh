@@ -32,8 +32,13 @@ top=90
 shot() { sleep "$1"; import -window root "$out/$2"; echo "$out/$2"; }
 click() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; }
 
-shot 1.0 1-opening.png
-shot 2.0 2-selection.png
+# The opening shows from the moment the window is mapped, for two seconds.
+for _ in $(seq 200); do
+    xdotool search --onlyvisible --name . >/dev/null 2>&1 && break
+    sleep 0.1
+done
+shot 0.5 1-opening.png
+shot 2.5 2-selection.png
 click $((84 + 48)) $((52 + 67))        # the first thumbnail
 shot 1.0 3-comic-page1.png
 click $((201 + 17)) $((386 + 12))      # the next-page arrow
