@@ -10,17 +10,23 @@ out="$2"
 mkdir -p "$out"
 out="$(realpath "$out")"
 
-display=":$((RANDOM % 400 + 100))"
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it is ready.
+ready="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
 xvfb=$!
 viewer=""
 cleanup() {
     [ -n "$viewer" ] && kill "$viewer" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
+    rm -f "$ready"
 }
 trap cleanup EXIT
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || sleep 1
+for _ in $(seq 300); do
+    [ -s "$ready" ] && break
+    sleep 0.1
+done
+[ -s "$ready" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$ready")"
 
 "$koma" >/dev/null 2>&1 &
 viewer=$!
