@@ -68,6 +68,7 @@ void TMemo::SetText(const std::string& text) {
     if (text.size() > MemoTextLimit)
         throw EMemoTooLarge();
     text_ = text;
+    displayLines_.reset();
     // The box shows lines joined by line feeds; CR LF, lone CR and lone LF
     // all break a line.
     std::string shown;
@@ -82,11 +83,13 @@ void TMemo::SetReadOnly(bool readOnly) {
 }
 
 void TMemo::SetWordWrap(bool wordWrap) {
+    displayLines_.reset();
     wordWrap_ = wordWrap;
     edit().setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {
+    displayLines_.reset();
     scrollBars_ = scrollBars;
     const bool vertical = scrollBars == ssVertical || scrollBars == ssBoth;
     const bool horizontal = scrollBars == ssHorizontal || scrollBars == ssBoth;
@@ -96,11 +99,18 @@ void TMemo::SetScrollBars(TScrollStyle scrollBars) {
 }
 
 void TMemo::SetBorderStyle(TFormBorderStyle style) {
+    displayLines_.reset();
     borderStyle_ = style;
     edit().setFrameShape(style == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
 }
 
-std::vector<std::string> TMemo::DisplayLines() const {
+const std::vector<std::string>& TMemo::DisplayLines() const {
+    if (!displayLines_)
+        displayLines_ = layOut();
+    return *displayLines_;
+}
+
+std::vector<std::string> TMemo::layOut() const {
     std::vector<std::string> lines;
     const QFont font = const_cast<TMemo*>(this)->Font().ToQFont();
     QTextOption option;
@@ -125,11 +135,17 @@ std::vector<std::string> TMemo::DisplayLines() const {
 }
 
 void TMemo::AppearanceChanged() {
+    displayLines_.reset();
     edit().setFont(Font().ToQFont());
     QPalette palette = edit().palette();
     palette.setColor(QPalette::Base, toQColor(Color()));
     palette.setColor(QPalette::Text, toQColor(Font().Color()));
     edit().setPalette(palette);
+}
+
+void TMemo::BoundsChanged(const TRect& previous) {
+    TWinControl::BoundsChanged(previous);
+    displayLines_.reset();
 }
 
 QPlainTextEdit& TMemo::edit() const {

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
@@ -51,18 +52,23 @@ public:
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle style);
 
-    // The display lines of the text at the box's current width and font.
-    std::vector<std::string> DisplayLines() const;
+    // The display lines of the text at the box's current width and font;
+    // laid out once and kept until the text, font, size or wrapping changes.
+    const std::vector<std::string>& DisplayLines() const;
 
 protected:
     void AppearanceChanged() override;
+    void BoundsChanged(const TRect& previous) override;
 
 private:
     class MemoLines;
     QPlainTextEdit& edit() const;
     int wrapWidth() const;
 
+    std::vector<std::string> layOut() const;
+
     std::unique_ptr<MemoLines> lines_;
+    mutable std::optional<std::vector<std::string>> displayLines_;
     std::string text_;
     bool readOnly_ = false;
     bool wordWrap_ = true;
