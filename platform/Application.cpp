@@ -84,7 +84,7 @@ TApplication::TApplication() : TComponent(nullptr) {
 TApplication::~TApplication() {
     // The windows go before the window system.
     while (ComponentCount() > 0)
-        delete Components(ComponentCount() - 1);
+        DestroyComponent(Components(ComponentCount() - 1));
     if (Application == this)
         Application = nullptr;
 }
@@ -115,6 +115,16 @@ void TApplication::Run() {
     if (mainForm_)
         mainForm_->Show();
     QApplication::exec();
+}
+
+int TApplication::RunGuarded(const std::function<void()>& program) {
+    try {
+        program();
+        return 0;
+    } catch (const std::exception& error) {
+        HandleException(error);
+        return 1;
+    }
 }
 
 void TApplication::Terminate() {

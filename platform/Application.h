@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Component.h"
+#include "EventEntry.h"
 #include "MessageBox.h"
 
 #include <exception>
@@ -27,16 +28,27 @@ public:
     void Initialize();
 
     // Creates a window of class T owned by the application: sets `reference`,
-    // reads the window's description, runs its OnCreate.
+    // reads the window's description, runs its OnCreate. An error while
+    // reading or in OnCreate goes to the general error handler, as one in an
+    // event handler does: the rest of that step is skipped, and the window
+    // exists all the same.
     template <typename T>
     void CreateForm(T*& reference) {
         auto* form = new T(this);
         reference = form;
         if (!mainForm_)
             mainForm_ = form;
-        form->ReadDescription();
-        form->DoCreate();
+        EnterFromEventLoop([form] {
+            form->ReadDescription();
+            form->DoCreate();
+        });
     }
+
+    // The program entry's last resort: runs `program` and gives 0, or, when
+    // an error escapes it, shows the error as the general error handler does
+    // (printed in UTF-8 on the standard error when no window system has been
+    // started) and gives 1, rather than ending the process.
+    int RunGuarded(const std::function<void()>& program);
 
     TForm* MainForm() const { return mainForm_; }
     // A window is being destroyed; the main window leaves no dangling pointer.

@@ -56,18 +56,23 @@ private:
     iconv_t handle_;
 };
 
-// Length of the UTF-8 sequence that a lead byte announces; 1 for a byte that
-// cannot start one, so that a broken sequence is passed over byte by byte.
-std::size_t utf8SequenceLength(const char* bytes, std::size_t available) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t length = 1;
+// Length of the UTF-8 sequence that a lead byte announces; 1 for ASCII and
+// for a byte that cannot start one.
+std::size_t announcedUtf8Length(unsigned char lead) {
     if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    // Only a sequence whose continuation bytes are all there is one character.
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 1;
+}
+
+// Length of the UTF-8 sequence at `bytes` as far as it goes: the announced
+// length when all its continuation bytes are there, otherwise how many are,
+// so that a broken sequence is passed over byte by byte.
+std::size_t utf8SequenceLength(const char* bytes, std::size_t available) {
+    const std::size_t length = announcedUtf8Length(static_cast<unsigned char>(bytes[0]));
     for (std::size_t i = 1; i < length; ++i)
         if (i >= available || (static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80)
             return i;
@@ -87,6 +92,25 @@ std::string toUtf8(std::string_view ansi) {
     thread_local const Converter converter("UTF-8", "CP932");
     return converter.convert(ansi, "\xEF\xBF\xBD",
                              [](const char*, std::size_t) { return std::size_t{1}; });
+}
+
+std::string validUtf8(std::string_view bytes) {
+    std::string valid;
+    valid.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = utf8SequenceLength(bytes.data() + i, bytes.size() - i);
+        // A byte that announces no sequence, or one cut short, stands alone.
+        const bool broken = lead >= 0x80 && (length == 1 || length != announcedUtf8Length(lead));
+        if (broken) {
+            valid += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            valid.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+    return valid;
 }
 
 std::string fromUtf8(std::string_view utf8) {

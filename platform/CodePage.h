@@ -40,6 +40,10 @@ bool isCharStart(std::string_view text, std::size_t index);
 // character becomes U+FFFD and the conversion goes on after it.
 std::string toUtf8(std::string_view ansi);
 
+// `bytes` as valid UTF-8: each byte that starts no valid sequence becomes
+// U+FFFD, everything else is kept.
+std::string validUtf8(std::string_view bytes);
+
 // UTF-8 to code page 932. A character that code page 932 cannot hold, and a
 // byte that is no valid UTF-8, become "?" (as Windows' own conversion does).
 std::string fromUtf8(std::string_view utf8);

@@ -20,10 +20,17 @@ TComponent::~TComponent() {
         TComponent* last = components_.back();
         components_.pop_back();
         last->owner_ = nullptr;
-        delete last;
+        DestroyComponent(last);
     }
     if (owner_)
         std::erase(owner_->components_, this);
+}
+
+void DestroyComponent(TComponent* component) {
+    if (!component)
+        return;
+    component->BeforeDestruction();
+    delete component;
 }
 
 const TClass& TComponent::StaticClass() {

@@ -2,7 +2,10 @@
 //
 // Ownership: a component owns the components created with it as their owner
 // and deletes them when it is deleted itself (the last created first). A
-// component deleted before its owner leaves its owner's list.
+// component deleted before its owner leaves its owner's list. Whoever deletes
+// a component calls BeforeDestruction first (DestroyComponent does both), so
+// that notifications of its end run while the whole object still exists,
+// never in a base class's destructor.
 //
 // Storing: a component reads and writes itself through ReadState and
 // WriteState (its published properties, the values it defines itself, its
@@ -23,7 +26,7 @@ class TWriter;
 enum TComponentStateFlag {
     csLoading,    // the owning window is reading its stored properties
     csDesigning,  // the component is being edited in a visual form designer
-    csDestroying, // the destructor is running
+    csDestroying, // BeforeDestruction or the destructor is running
 };
 using TComponentState = TSet<TComponentStateFlag>;
 
@@ -58,6 +61,10 @@ public:
     // The end of loading: clears the loading flag. Overrides call this first.
     virtual void Loaded() { state_.Exclude(csLoading); }
 
+    // The component is about to be deleted and is still whole; called once,
+    // by DestroyComponent, before the destructor runs. Overrides call this.
+    virtual void BeforeDestruction() { state_.Include(csDestroying); }
+
     // Reads this component's stored data: its properties, then its children.
     virtual void ReadState(TReader& reader);
     // Writes this component's stored data: its properties, then its children.
@@ -79,3 +86,15 @@ private:
     int tag_ = 0;
     TComponentState state_;
 };
+
+// Deletes `component` (null is allowed): BeforeDestruction, then the
+// destructor.
+void DestroyComponent(TComponent* component);
+
+// Sets `reference` to null, then deletes what it held with DestroyComponent.
+template <typename T>
+void FreeAndNil(T*& reference) {
+    TComponent* component = reference;
+    reference = nullptr;
+    DestroyComponent(component);
+}

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Exception.h"
 #include "SysUtils.h"
+#include "SystemPaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,22 +67,25 @@ private:
 } // namespace
 
 std::string NativePath(std::string_view path) {
-    const std::vector<std::string> parts = splitPath(path);
-    std::string exact;
+    // The executable's folder is the file system's own name: it is used as it
+    // stands, and only what follows it is the system's text.
+    const std::string exeFolder = ExeFolder();
+    const std::string folder = !exeFolder.empty() && path.starts_with(exeFolder) ? exeFolder : "";
+    const std::vector<std::string> parts = splitPath(path.substr(folder.size()));
+    std::string exact = folder;
     for (std::size_t i = 0; i < parts.size(); ++i)
         exact += (i > 0 ? "/" : "") + parts[i];
     if (exact.empty() || exists(exact))
         return exact;
 
-    // parts[0] is empty for an absolute path.
+    // Without a folder, parts[0] is empty for an absolute path.
     std::string resolved;
     bool found = true; // every component so far is on disk
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string prefix = i == 0 ? "" : resolved + "/";
+        const std::string prefix = i == 0 ? folder : resolved + "/";
         std::string part = parts[i];
         if (found && !part.empty() && part != "." && part != ".." && !exists(prefix + part)) {
-            const std::string folder = i == 0 ? "." : resolved.empty() ? "/" : resolved;
-            const std::string match = findIgnoringCase(folder, part);
+            const std::string match = findIgnoringCase(prefix.empty() ? "." : prefix, part);
             found = !match.empty();
             if (found)
                 part = match;

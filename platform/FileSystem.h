@@ -5,7 +5,8 @@
 // the second byte of a double-byte character), the name is converted to UTF-8
 // for the file system, and a path component whose case differs from the name
 // on disk is found when no exact match exists (ASCII letters only; kana and
-// kanji have no case).
+// kanji have no case). A path that begins with the executable's folder keeps
+// that folder's bytes as they are: it is the file system's own name, not text.
 #pragma once
 
 #include <string>

@@ -62,8 +62,6 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, std::make_unique<FormWidget
 }
 
 TForm::~TForm() {
-    if (OnDestroy)
-        OnDestroy(this);
     if (Application)
         Application->FormDestroyed(this);
 }
@@ -92,6 +90,12 @@ void TForm::ReadDescription() {
     if (found == descriptions().end())
         throw EReadError("No window description for " + ClassName());
     ReadWindowDescription(*this, found->second.text, found->second.sourceName);
+}
+
+void TForm::BeforeDestruction() {
+    TWinControl::BeforeDestruction();
+    if (OnDestroy)
+        OnDestroy(this);
 }
 
 void TForm::DoCreate() {

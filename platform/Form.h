@@ -49,6 +49,8 @@ public:
     // ends the application for its main window.
     void Close();
     bool Showing() const override;
+    // Runs OnDestroy, while the whole window still exists.
+    void BeforeDestruction() override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;

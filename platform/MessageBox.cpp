@@ -1,6 +1,6 @@
 #include "MessageBox.h"
 
-#include "CodePage.h"
+#include "SystemPaths.h"
 
 #include <cstdio>
 
@@ -16,7 +16,8 @@ TMsgBoxResult ShowMessageBox(const TMsgBoxRequest& request) {
         return installedHandler(request);
     if (windowSystemHandler)
         return windowSystemHandler(request);
-    std::fprintf(stderr, "%s: %s\n", toUtf8(request.Caption).c_str(), toUtf8(request.Text).c_str());
+    std::fprintf(stderr, "%s: %s\n", DisplayText(request.Caption).c_str(),
+                 DisplayText(request.Text).c_str());
     return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
 }
 

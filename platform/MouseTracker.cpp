@@ -74,6 +74,9 @@ MouseTracker& MouseTracker::instance() {
 void MouseTracker::handle(TWinControl& receiver, QMouseEvent& event) {
     pointer_ = event.globalPosition().toPoint();
     pointerKnown_ = true;
+    // The window that held the capture is gone: so is the capture.
+    if (capture_ && !grabber_)
+        releaseCapture();
     TControl* target = capture_;
     if (!target) {
         const QPoint local = receiver.Widget()->mapFromGlobal(pointer_);

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
 class QMouseEvent;
-class QWidget;
 class TControl;
 class TWinControl;
 
@@ -31,7 +32,8 @@ private:
     TControl* capture_ = nullptr;     // holds the pointer from a press to the release
     TControl* leftPressed_ = nullptr; // took the last left press, for OnClick
     TControl* underPointer_ = nullptr;
-    QWidget* grabber_ = nullptr; // the window that grabbed Qt's mouse for the capture
-    QPoint pointer_;             // the last global position Qt told
+    // The window that grabbed Qt's mouse for the capture; null once destroyed.
+    QPointer<QWidget> grabber_;
+    QPoint pointer_; // the last global position Qt told
     bool pointerKnown_ = false;
 };

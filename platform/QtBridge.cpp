@@ -2,6 +2,7 @@
 
 #include "Bitmap.h"
 #include "CodePage.h"
+#include "SystemPaths.h"
 
 QColor toQColor(TColor color) {
     const TRGB rgb = ColorToRGB(color);
@@ -13,7 +14,7 @@ QRect toQRect(const TRect& rect) {
 }
 
 QString toQString(const std::string& ansi) {
-    return QString::fromStdString(toUtf8(ansi));
+    return QString::fromStdString(DisplayText(ansi));
 }
 
 std::string fromQString(const QString& text) {

@@ -15,7 +15,8 @@ class TBitmap;
 
 QColor toQColor(TColor color);
 QRect toQRect(const TRect& rect);
-// Code page 932 to a QString; invalid bytes become U+FFFD.
+// Code page 932 to a QString; invalid bytes become U+FFFD, and a path formed
+// from the executable's folder shows that folder's own name (DisplayText).
 QString toQString(const std::string& ansi);
 std::string fromQString(const QString& text);
 // The bitmap as an image of its own size, top row first.

@@ -1,23 +1,44 @@
 // What the running system says about where things are: the executable's path
 // and the folder that stands in for the Windows directory.
+//
+// The executable's folder is a name that the file system gave us, not text:
+// it is kept byte for byte, whatever its characters (UTF-8 or not), and every
+// path formed from it reaches the file system with those bytes unchanged. The
+// file layer and the display conversion below recognise it at the start of a
+// path; everything after it is the system's own text, in code page 932.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
-// The full path of the running executable, in code page 932.
+// The full path of the running executable: ExeFolder() followed by the file
+// name in code page 932 (the default settings name is derived from it as text).
 std::string ExeName();
 
-// The folder of the running executable, ending in "/".
+// The folder of the running executable, ending in "/", as the file system
+// names it.
 std::string ExeFolder();
+
+// The system's form of the executable path `nativePath`: the folder's bytes as
+// they are, up to and including the last "/", then the file name converted
+// from UTF-8 to code page 932.
+std::string SystemExeName(std::string_view nativePath);
+
+// `text`, a string of the system that may contain paths formed from the
+// executable's folder, as UTF-8 for a person to read: the folder's bytes as
+// UTF-8 (a byte that is no valid UTF-8 shows as U+FFFD), the rest converted
+// from code page 932.
+std::string DisplayText(std::string_view text);
 
 // The stand-in for the Windows directory (GetWindowsDirectoryA): the folder
 // of system-wide settings files, "/etc" on this platform, without a final
 // separator. A profile read given a file name without a folder looks there.
 std::string WindowsDirectory();
 
-// Replaces the answer of ExeName while it lives; for tests, which need
-// executables of other names and places. Not for nesting across threads.
+// Replaces the answer of ExeName (and so ExeFolder) while it lives; for tests,
+// which need executables of other names and places. Not for nesting across
+// threads.
 class ScopedExeName {
 public:
     explicit ScopedExeName(std::string exeName);

@@ -1,7 +1,11 @@
 #include "FileSystem.h"
 
+#include "CaseName.h"
 #include "CodePage.h"
 #include "Exception.h"
+#include "FolderNames.h"
+#include "SysUtils.h"
+#include "SystemPaths.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +110,49 @@ TEST_F(FileSystem, OpeningFailsWithTheFullPathInTheMessage) {
         EXPECT_EQ(error.Message(), "ﾌｧｲﾙ "_sjis + path + " は開けません"_sjis);
     }
     EXPECT_EQ(ReadWholeFileOrThrow(dir.write("ok.txt", "text")), "text");
+}
+
+class ExecutableFolder : public testing::TestWithParam<FolderName> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(ExecutableFolder, ReachesTheFileSystemByteForByte) {
+    const std::string folder = dir.folder() + GetParam().bytes + "/";
+    dir.write(GetParam().bytes + "/Data/Story.txt", "story");
+    const ScopedExeName exe{SystemExeName(folder + "コマ")};
+    EXPECT_EQ(ExeFolder(), folder);
+    EXPECT_EQ(ExtractFileName(ExeName()), "コマ"_sjis) << "the file name is text";
+
+    // What follows the folder is the system's text, found as Windows would.
+    EXPECT_EQ(ReadWholeFileOrThrow(ExeFolder() + "DATA\\story.TXT"), "story");
+    EXPECT_EQ(NativePath(ExeFolder() + "Data\\Story.txt"), folder + "Data/Story.txt");
+    try {
+        ReadWholeFileOrThrow(ExeFolder() + "Data\\物語.txt"_sjis);
+        ADD_FAILURE() << "a missing file opens";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(DisplayText(error.Message()),
+                  "ﾌｧｲﾙ " + validUtf8(folder) + "Data\\物語.txt は開けません");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ExecutableFolder, testing::ValuesIn(folderNames), CaseName());
+
+TEST(DisplayText, ShowsTheFolderAsItsOwnNameAndTheRestAsText) {
+    const ScopedExeName exe{"/home/\xC3\xA9\xFF/koma"};
+    EXPECT_EQ(DisplayText("ﾌｧｲﾙ "_sjis + ExeFolder() + "a.txt は開けません"_sjis),
+              "ﾌｧｲﾙ /home/é\uFFFD/a.txt は開けません");
+    EXPECT_EQ(DisplayText("/home/見本/"_sjis), "/home/見本/") << "text is converted";
+    EXPECT_EQ(DisplayText(ExeFolder() + ExeFolder()), "/home/é\uFFFD//home/é\uFFFD/");
+}
+
+TEST(ValidUtf8, ReplacesEachByteThatStartsNoSequence) {
+    EXPECT_EQ(validUtf8("a\xC3\xA9z"), "aéz");
+    EXPECT_EQ(validUtf8("\xFF"
+                        "a\xC3"),
+              "\uFFFD"
+              "a\uFFFD");
+    EXPECT_EQ(validUtf8("\xE3\x81"), "\uFFFD\uFFFD") << "a sequence cut short";
 }
 
 } // namespace

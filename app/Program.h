@@ -1,0 +1,9 @@
+// The start-up of the program between the application's initialisation and
+// its message loop.
+#pragma once
+
+// Registers the classes and window descriptions, creates the viewer window
+// first (so it is the main window) and the selection window second, and sets
+// the application's title. An error while a window is created is shown in the
+// error box and the start-up goes on.
+void CreateWindows();

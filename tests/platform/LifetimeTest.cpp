@@ -1,0 +1,103 @@
+// Windows and controls at the end of their lives: what runs while a window
+// is destroyed, and a mouse capture whose control goes away.
+#include "Form.h"
+#include "GuiApplication.h"
+#include "MouseTracker.h"
+#include "Panel.h"
+
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a window's OnDestroy handler found.
+struct Seen {
+    bool itself = false; // the sender was still of the window's own class
+    std::vector<std::string> fields;
+    int panelWidth = 0;
+};
+
+// A window with fields of its own that its OnDestroy handler reads.
+class TRecordingForm : public TForm {
+public:
+    TRecordingForm(TComponent* owner, Seen& seen) : TForm(owner), seen_(seen) {
+        OnDestroy = TNotifyEvent::Bind("FormDestroy", this, &TRecordingForm::FormDestroy);
+        panel->SetWidth(77);
+    }
+    void FormDestroy(TObject* sender) {
+        seen_.itself = dynamic_cast<TRecordingForm*>(sender) == this;
+        seen_.fields = fields;
+        seen_.panelWidth = panel->Width();
+    }
+
+    std::vector<std::string> fields{"Data1.txt", "Story1.txt"};
+    TPanel* panel = new TPanel(this);
+
+private:
+    Seen& seen_;
+};
+
+TEST(Destruction, OnDestroyRunsOnTheWholeWindow) {
+    guiApplication();
+    Seen freed;
+    auto* form = new TRecordingForm(&guiApplication(), freed);
+    FreeAndNil(form);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_TRUE(freed.itself);
+    EXPECT_EQ(freed.fields, (std::vector<std::string>{"Data1.txt", "Story1.txt"}));
+    EXPECT_EQ(freed.panelWidth, 77) << "its controls still exist";
+
+    Seen byOwner;
+    auto* owner = new TComponent(nullptr);
+    new TRecordingForm(owner, byOwner);
+    DestroyComponent(owner);
+    EXPECT_TRUE(byOwner.itself);
+    EXPECT_EQ(byOwner.fields.size(), 2u);
+}
+
+// Mouse input as the window system delivers it.
+void mouse(QEvent::Type type, TForm& form, QPoint at) {
+    QWindow* window = form.Widget()->windowHandle();
+    if (type == QEvent::MouseButtonPress)
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+    else if (type == QEvent::MouseMove)
+        QTest::mouseMove(window, at);
+    else
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+}
+
+TEST(Destruction, CaptureDoesNotOutliveItsWindow) {
+    guiApplication();
+    auto* other = new TForm(&guiApplication());
+    other->SetBounds(0, 0, 100, 100);
+    other->Show();
+    auto* form = new TForm(&guiApplication());
+    form->SetBounds(0, 0, 100, 100);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(10, 10, 50, 50);
+    int ups = 0;
+    panel->OnMouseUp = TMouseEvent([&](TObject*, TMouseButton, TShiftState, int, int) { ++ups; });
+    form->Show();
+    guiApplication().ProcessMessages();
+
+    mouse(QEvent::MouseButtonPress, *form, {20, 20});
+    ASSERT_EQ(MouseTracker::instance().capture(), panel);
+    FreeAndNil(form);
+    EXPECT_EQ(MouseTracker::instance().capture(), nullptr);
+
+    // The button is still down; the pointer moves on and is released over
+    // another window, which then works as usual.
+    mouse(QEvent::MouseMove, *other, {30, 30});
+    mouse(QEvent::MouseButtonRelease, *other, {30, 30});
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(ups, 0);
+    mouse(QEvent::MouseButtonPress, *other, {30, 30});
+    EXPECT_EQ(MouseTracker::instance().capture(), other);
+    mouse(QEvent::MouseButtonRelease, *other, {30, 30});
+    EXPECT_EQ(MouseTracker::instance().capture(), nullptr);
+    FreeAndNil(other);
+}
+
+} // namespace
