@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
 
 TApplication* Application = nullptr;
 
@@ -57,6 +59,25 @@ TMsgBoxResult qtMessageBox(const TMsgBoxRequest& request) {
     return answer == QMessageBox::Yes ? TMsgBoxResult::Yes : TMsgBoxResult::No;
 }
 
+QtMessageHandler previousQtMessageHandler = nullptr;
+
+// Qt ends the process with an abort when it cannot go on, above all when no
+// window system can be reached; say why, in UTF-8, and end with a failure
+// status instead.
+void endOnFatalQtMessage(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+    if (type != QtFatalMsg) {
+        if (previousQtMessageHandler)
+            previousQtMessageHandler(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n",
+                         qFormatLogMessage(type, context, message).toUtf8().constData());
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", programName, message.toUtf8().constData());
+    std::_Exit(EXIT_FAILURE);
+}
+
 } // namespace
 
 void EnterFromEventLoop(const std::function<void()>& code) {
@@ -96,8 +117,10 @@ const TClass& TApplication::StaticClass() {
 }
 
 void TApplication::Initialize() {
-    if (!QApplication::instance())
+    if (!QApplication::instance()) {
+        previousQtMessageHandler = qInstallMessageHandler(endOnFatalQtMessage);
         qtApplication_ = std::make_unique<QApplication>(argumentCount, arguments);
+    }
     // The windows hide and show; only Terminate ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
     SetMessageBoxHandler(qtMessageBox);
