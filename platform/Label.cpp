@@ -72,13 +72,20 @@ void TLabel::Paint(TCanvas& canvas) {
     painter.restore();
 }
 
+void TLabel::Loaded() {
+    TGraphicControl::Loaded();
+    adjustSize();
+}
+
 void TLabel::AppearanceChanged() {
     adjustSize();
     Invalidate();
 }
 
 void TLabel::adjustSize() {
-    if (!autoSize_)
+    // The stored AutoSize may come after the caption and font; measuring
+    // before it would overwrite the stored size.
+    if (!autoSize_ || ComponentState().Contains(csLoading))
         return;
     const QFontMetrics metrics(Font().ToQFont());
     int width = 0;

@@ -17,13 +17,16 @@ public:
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment alignment);
     // On, the label takes the size of its text whenever the caption or font
-    // changes.
+    // changes. While its window description is loading it measures nothing:
+    // it takes its text's size once loading has ended, so a label stored
+    // with AutoSize off keeps its stored size.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
 
     void Paint(TCanvas& canvas) override;
+    void Loaded() override;
 
 protected:
     void AppearanceChanged() override;

@@ -2,9 +2,15 @@
 // window descriptions through the controls' own storing: the compressed
 // controls write CompressedData, the picture buttons ordinary picture data.
 //
-//   stored_pictures APP_FOLDER     rewrites APP_FOLDER/Main.form and Select.form
+// Everything else in the descriptions is read and written back unchanged, so
+// running it on its own output changes nothing.
+//
+//   stored_pictures APP_FOLDER             rewrites APP_FOLDER/Main.form and Select.form
+//   stored_pictures APP_FOLDER OUT_FOLDER  reads them from APP_FOLDER, writes them to OUT_FOLDER
 #include "Application.h"
+#include "CodePage.h"
 #include "ComponentClasses.h"
+#include "Exception.h"
 #include "FileSystem.h"
 #include "Main.h"
 #include "Painting.h"
@@ -17,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
@@ -80,22 +87,19 @@ QImage labelButton(int width, int height, QColor base, const QString& text, int 
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: stored_pictures APP_FOLDER\n";
-        return 2;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string folder = std::string(argv[1]) + "/";
+void storePictures(const std::string& folder, const std::string& output) {
     TApplication application;
     application.Initialize();
     RegisterComponentClasses();
@@ -121,12 +125,32 @@ int main(int argc, char** argv) {
     ToBitmap8(labelButton(139, 20, blue, mailOrder, 14), viewer->BBuy->Picture().Bitmap());
     ToBitmap24(labelButton(65, 26, green, "MENU", 14), viewer->BSelect->Picture().Bitmap());
     ToBitmap24(labelButton(65, 26, red, "QUIT", 14), viewer->BQuit->Picture().Bitmap());
-    writeText(folder + "Main.form", WriteWindowDescription(*viewer));
+    writeText(output + "Main.form", WriteWindowDescription(*viewer));
 
     TFrmSelect* selection = new TFrmSelect(&application);
     selection->SetDesigning(true);
     ReadWindowDescription(*selection, readText(folder + "Select.form"), "Select.form");
     ToBitmap24(labelButton(65, 26, red, "QUIT", 14), selection->BQuit->Picture().Bitmap());
-    writeText(folder + "Select.form", WriteWindowDescription(*selection));
+    writeText(output + "Select.form", WriteWindowDescription(*selection));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: stored_pictures APP_FOLDER [OUT_FOLDER]\n";
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    try {
+        storePictures(std::string(argv[1]) + "/", std::string(argv[argc - 1]) + "/");
+    } catch (const Exception& error) {
+        // The platform's messages are code page 932.
+        std::cerr << "stored_pictures: " << toUtf8(error.Message()) << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "stored_pictures: " << error.what() << "\n";
+        return 1;
+    }
     return 0;
 }
