@@ -124,30 +124,43 @@ void TFrmMain::LayoutViewer() {
     ReadCatalogue();
 }
 
+// The callers have set CurrentComic to n already and nothing rolls it back,
+// so the screen turns to comic n first, with every step that cannot fail:
+// counter, arrows, sample, and the title, page and texts emptied. A file that
+// then cannot be read leaves comic n on the screen, the failed picture or text
+// and those after it empty, never a part of the comic shown before.
 void TFrmMain::OpenComic(int n) {
     CurrentPage = 1;
-    PTitle->SetGifFileName(Format("%sTitle%.02d.gif", DataDir, n));
-    ISample->SetPicture(FrmSelect->Thumbnail(CurrentComic)->Picture());
-    showPage();
-    const ComicFiles& record = *Catalogue.at(static_cast<std::size_t>(n - 1));
-    MData->Lines().Clear();
-    MData->Lines().LoadFromFile(record.DataFile);
-    MStory->Lines().Clear();
-    MStory->Lines().LoadFromFile(record.StoryFile);
-    std::string story;
-    for (const std::string& line : StoryDisplayLines())
-        story += line + "\r\n";
-    LStory->SetCaption(story);
     LComicNo->SetCaption(IntToStr(n) + "/" + IntToStr(ComicCount));
     BLeftDis->Show();
     BRightDis->Hide();
     BLeftSkipDis->SetVisible(n == 1);
     BRightSkipDis->SetVisible(n != 1 && n == ComicCount);
+    ISample->SetPicture(FrmSelect->Thumbnail(CurrentComic)->Picture());
+    TPicture none;
+    none.Bitmap();
+    PTitle->SetPicture(none);
+    PSub->SetPicture(none);
+    MData->Lines().Clear();
+    MStory->Lines().Clear();
+    LStory->SetCaption("");
+
+    PTitle->SetGifFileName(Format("%sTitle%.02d.gif", DataDir, n));
+    showPage();
+    const ComicFiles& record = *Catalogue.at(static_cast<std::size_t>(n - 1));
+    MData->Lines().LoadFromFile(record.DataFile);
+    MStory->Lines().LoadFromFile(record.StoryFile);
+    std::string story;
+    for (const std::string& line : StoryDisplayLines())
+        story += line + "\r\n";
+    LStory->SetCaption(story);
 }
 
 // All display lines at once: one layout of the story rather than one for
 // each line read back.
-std::vector<std::string> TFrmMain::StoryDisplayLines() const { return MStory->DisplayLines(); }
+std::vector<std::string> TFrmMain::StoryDisplayLines() const {
+    return MStory->DisplayLines();
+}
 
 void TFrmMain::ShowBuyPanel(bool show) {
     PBuy->SetVisible(show);

@@ -2,6 +2,7 @@
 
 #include "ClassBuilder.h"
 #include "CodePage.h"
+#include "MemoEdit.h"
 #include "QtBridge.h"
 
 #include <QPlainTextEdit>
@@ -34,7 +35,7 @@ private:
 };
 
 TMemo::TMemo(TComponent* owner)
-    : TWinControl(owner, std::make_unique<QPlainTextEdit>()),
+    : TWinControl(owner, std::make_unique<MemoEdit>()),
       lines_(std::make_unique<MemoLines>(*this)) {
     edit().document()->setDocumentMargin(textMargin);
     edit().setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -1,0 +1,126 @@
+// The context menu of a text box: a right click opens it through the window
+// system, in Japanese, and its entries do what they say.
+#include "CaseName.h"
+#include "CodePage.h"
+#include "Form.h"
+#include "GuiApplication.h"
+#include "Memo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct MenuEntry {
+    std::string text; // UTF-8, with the mnemonic's "&"
+    bool enabled;
+    bool operator==(const MenuEntry&) const = default;
+};
+
+void PrintTo(const MenuEntry& entry, std::ostream* out) {
+    *out << entry.text << (entry.enabled ? " (enabled)" : " (disabled)");
+}
+
+// A window with one text box set up as the viewer's data box.
+class MemoMenu : public testing::Test {
+protected:
+    void SetUp() override {
+        guiApplication();
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 200, 150);
+        memo = new TMemo(form.get());
+        memo->SetParent(form.get());
+        memo->SetBounds(10, 10, 141, 107);
+        memo->SetReadOnly(true);
+        memo->SetBorderStyle(bsNone);
+        memo->SetScrollBars(ssVertical);
+        form->Show();
+        guiApplication().ProcessMessages();
+    }
+    void TearDown() override {
+        form.reset();
+        guiApplication().ProcessMessages();
+    }
+
+    QPlainTextEdit& edit() const { return static_cast<QPlainTextEdit&>(*memo->Widget()); }
+
+    // Right-clicks the box through its window and returns the entries of the
+    // menu that opens (none when no menu opens). While the menu is open,
+    // `choose` may trigger one of its actions; the menu is closed afterwards.
+    std::vector<MenuEntry> rightClick(const std::function<void(QMenu&)>& choose = {}) {
+        std::vector<MenuEntry> entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                entries.push_back({action->text().toStdString(), action->isEnabled()});
+            if (choose)
+                choose(*menu);
+            menu->close();
+        });
+        QWidget* window = form->Widget();
+        const QPoint at = edit().viewport()->mapTo(window, QPoint(5, 5));
+        QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, at);
+        // The timer has run by now, whether a menu opened or not.
+        guiApplication().ProcessMessages();
+        return entries;
+    }
+
+    std::unique_ptr<TForm> form;
+    TMemo* memo = nullptr;
+};
+
+const MenuEntry copyEnabled{"コピー(&C)", true}, copyDisabled{"コピー(&C)", false};
+const MenuEntry selectAllEnabled{"すべて選択(&A)", true},
+    selectAllDisabled{"すべて選択(&A)", false};
+
+const struct MenuCase {
+    const char* name;
+    const char* text; // UTF-8
+    bool selected;    // the whole text selected before the click
+    std::vector<MenuEntry> entries;
+} menuCases[] = {
+    {"TextWithoutSelection", "購入方法\r\n書店で", false, {copyDisabled, selectAllEnabled}},
+    {"TextSelected", "購入方法\r\n書店で", true, {copyEnabled, selectAllEnabled}},
+    {"NoText", "", false, {copyDisabled, selectAllDisabled}},
+};
+
+void PrintTo(const MenuCase& menuCase, std::ostream* out) {
+    *out << menuCase.name;
+}
+
+class MemoMenuEntries : public MemoMenu, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MemoMenuEntries, AreJapaneseAndEnabledByWhatThereIsToCopy) {
+    memo->SetText(fromUtf8(GetParam().text));
+    if (GetParam().selected)
+        edit().selectAll();
+    EXPECT_EQ(rightClick(), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoMenuEntries, testing::ValuesIn(menuCases), CaseName());
+
+TEST_F(MemoMenu, SelectAllThenCopyPutsTheWholeTextOnTheClipboard) {
+    memo->SetText("購入方法\r\n書店で"_sjis);
+    QApplication::clipboard()->setText("before");
+    ASSERT_EQ(rightClick([](QMenu& menu) { menu.actions().at(1)->trigger(); }).size(), 2u);
+    EXPECT_EQ(edit().textCursor().selectedText(), QString::fromUtf8("購入方法\u2029書店で"))
+        << "the whole text selected";
+    EXPECT_EQ(QApplication::clipboard()->text(), "before") << "selecting copies nothing";
+
+    ASSERT_EQ(rightClick([](QMenu& menu) { menu.actions().at(0)->trigger(); }).size(), 2u);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("購入方法\n書店で"));
+    EXPECT_EQ(memo->Text(), "購入方法\r\n書店で"_sjis) << "the text itself is unchanged";
+}
+
+} // namespace
