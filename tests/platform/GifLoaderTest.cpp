@@ -5,9 +5,11 @@
 #include "TempDir.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -232,69 +234,158 @@ TEST(GifLoader, FilesMissingAreSilentAndUnreadableRaise) {
 
 // ---- the public corpus, against its reference decodes ----
 
-std::string readFile(const std::string& path) {
+// The corpus folder with a final "/", or empty when the shared folder beside
+// the repository is absent altogether. Within a shared folder that is there,
+// every file the tests name must be there too: a missing fixture is a failure.
+std::string corpusFolder() {
+    const char* shared = std::getenv("KOMA_SHARED_DIR");
+    if (!shared || !std::filesystem::is_directory(shared))
+        return {};
+    return std::string(shared) + "/gif-corpus/";
+}
+
+// The bytes of the file at `path`, or nothing when it cannot be opened.
+std::optional<std::string> readFixture(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
 
+// A binary PPM ("P6", maximum 255) with all of its pixel bytes.
+struct Ppm {
+    int width = 0;
+    int height = 0;
+    std::string rgb;
+
+    TRGBQuad at(int x, int y) const {
+        const auto* pixel = reinterpret_cast<const std::uint8_t*>(rgb.data()) +
+                            3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                 static_cast<std::size_t>(x));
+        return {pixel[2], pixel[1], pixel[0], 0};
+    }
+};
+
+// The picture in `bytes`, or nothing when they are no complete binary PPM.
+std::optional<Ppm> parsePpm(const std::string& bytes) {
+    std::istringstream header(bytes);
+    std::string magic;
+    Ppm ppm;
+    int maximum = 0;
+    header >> magic >> ppm.width >> ppm.height >> maximum;
+    const std::streamoff headerEnd = header.tellg(); // -1 when nothing follows the header
+    if (!header || headerEnd < 0 || magic != "P6" || maximum != 255 || ppm.width <= 0 ||
+        ppm.height <= 0)
+        return std::nullopt;
+    const auto start = static_cast<std::size_t>(headerEnd) + 1; // one blank ends the header
+    const std::size_t size =
+        3 * static_cast<std::size_t>(ppm.width) * static_cast<std::size_t>(ppm.height);
+    if (start > bytes.size() || bytes.size() - start < size)
+        return std::nullopt;
+    ppm.rgb = bytes.substr(start, size);
+    return ppm;
+}
+
+std::vector<std::string> tabCells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream stream(line);
+    for (std::string cell; std::getline(stream, cell, '\t');)
+        cells.push_back(cell);
+    return cells;
+}
+
 TEST(GifLoader, AgreesWithTheCorpusReferences) {
-    const char* shared = std::getenv("KOMA_SHARED_DIR");
-    const std::string corpus = std::string(shared ? shared : "") + "/gif-corpus/";
-    std::ifstream manifest(corpus + "manifest.tsv");
-    if (!shared || !manifest)
-        GTEST_SKIP() << "the GIF corpus is not beside the repository";
+    const std::string corpus = corpusFolder();
+    if (corpus.empty())
+        GTEST_SKIP() << "the shared folder is not beside the repository";
+    const std::optional<std::string> manifest = readFixture(corpus + "manifest.tsv");
+    ASSERT_TRUE(manifest) << "missing: " << corpus << "manifest.tsv";
+    std::istringstream lines(*manifest);
     std::string line;
-    std::getline(manifest, line);
-    int compared = 0;
-    while (std::getline(manifest, line)) {
-        std::vector<std::string> cell;
-        std::stringstream cells(line);
-        for (std::string item; std::getline(cells, item, '\t');)
-            cell.push_back(item);
+    std::getline(lines, line); // the header
+    int compared = 0, empty = 0;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> cell = tabCells(line);
+        ASSERT_GE(cell.size(), 7u) << line;
         const std::string& name = cell[0];
         const std::string& expected = cell[4];
+        // A missing GIF would load as an empty picture without a word.
+        ASSERT_TRUE(std::filesystem::is_regular_file(corpus + name)) << "missing: " << name;
         TBitmap bitmap;
         LoadGifFile(corpus + name, bitmap);
         if (expected == "empty") {
             EXPECT_TRUE(bitmap.Empty()) << name;
+            ++empty;
         } else if (expected.starts_with("ref/")) {
-            const std::string ppm = readFile(corpus + expected);
-            int width = 0, height = 0, maximum = 0;
-            std::istringstream header(ppm);
-            std::string magic;
-            header >> magic >> width >> height >> maximum;
-            const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
-            ASSERT_EQ(bitmap.Width(), width) << name;
-            ASSERT_EQ(bitmap.Height(), height) << name;
+            const std::optional<std::string> bytes = readFixture(corpus + expected);
+            ASSERT_TRUE(bytes) << "missing: " << expected;
+            const std::optional<Ppm> reference = parsePpm(*bytes);
+            ASSERT_TRUE(reference) << expected << " is no complete binary PPM";
+            EXPECT_EQ(std::to_string(reference->width), cell[5]) << expected;
+            EXPECT_EQ(std::to_string(reference->height), cell[6]) << expected;
+            ASSERT_EQ(bitmap.Width(), reference->width) << name;
+            ASSERT_EQ(bitmap.Height(), reference->height) << name;
             int wrong = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const auto* rgb = reinterpret_cast<const std::uint8_t*>(ppm.data()) + start +
-                                      3 * static_cast<std::size_t>(y * width + x);
-                    wrong += bitmap.Pixel(x, y) != TRGBQuad{rgb[2], rgb[1], rgb[0], 0};
-                }
+            for (int y = 0; y < reference->height; ++y)
+                for (int x = 0; x < reference->width; ++x)
+                    wrong += bitmap.Pixel(x, y) != reference->at(x, y);
             EXPECT_EQ(wrong, 0) << name;
             ++compared;
+        } else {
+            EXPECT_TRUE(expected.starts_with("open:")) << name << ": unknown expectation";
         }
     }
-    EXPECT_GT(compared, 10);
+    EXPECT_EQ(compared, 18);
+    EXPECT_EQ(empty, 6);
+}
 
-    // The open points, as decided: a file cut inside its first image is empty;
-    // an image at an offset is drawn there within its own size.
+// The open points, as decided: a file cut inside its first image is empty; an
+// image at an offset is drawn there within its own size, on the background.
+TEST(GifLoader, DecidesTheCorpusOpenPoints) {
+    const std::string corpus = corpusFolder();
+    if (corpus.empty())
+        GTEST_SKIP() << "the shared folder is not beside the repository";
+    for (const char* name : {"open_trunc_il.gif", "open_offset.gif"})
+        ASSERT_TRUE(std::filesystem::is_regular_file(corpus + name)) << "missing: " << name;
+
     TBitmap truncated;
     LoadGifFile(corpus + "open_trunc_il.gif", truncated);
     EXPECT_TRUE(truncated.Empty());
+
+    // The image's own pixels as giflib decodes them on its own: 16 × 16 at
+    // (5, 10), over the global table, background index 0.
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName((corpus + "open_offset.gif").c_str(), &error);
+    ASSERT_NE(gif, nullptr) << error;
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    const SavedImage& image = gif->SavedImages[0];
+    ASSERT_EQ(image.ImageDesc.Left, 5);
+    ASSERT_EQ(image.ImageDesc.Top, 10);
+    ASSERT_EQ(image.ImageDesc.Width, 16);
+    ASSERT_EQ(image.ImageDesc.Height, 16);
+    ASSERT_EQ(image.ImageDesc.ColorMap, nullptr);
+    const std::vector<GifColorType> colors(gif->SColorMap->Colors,
+                                           gif->SColorMap->Colors + gif->SColorMap->ColorCount);
+    const int background = gif->SBackGroundColor;
+    const std::vector<GifByteType> raster(image.RasterBits, image.RasterBits + 16 * 16);
+    DGifCloseFile(gif, &error);
+
     TBitmap offset;
     LoadGifFile(corpus + "open_offset.gif", offset);
-    const std::string candidate = readFile(corpus + "ref/candidates/open_offset.ppm");
     ASSERT_EQ(offset.Width(), 16);
     ASSERT_EQ(offset.Height(), 16);
-    const std::size_t start = candidate.size() - 16 * 16 * 3;
-    const auto* first = reinterpret_cast<const std::uint8_t*>(candidate.data()) + start;
-    EXPECT_EQ(offset.Pixel(5, 10), (TRGBQuad{first[2], first[1], first[0], 0}))
-        << "the image's first pixel at its offset";
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int index = x >= 5 && y >= 10
+                                  ? raster[static_cast<std::size_t>((y - 10) * 16 + x - 5)]
+                                  : background;
+            wrong += offset.Pixel(x, y) != quad(colors.at(static_cast<std::size_t>(index)));
+        }
+    EXPECT_EQ(wrong, 0) << "the image at its offset, the strip in the background colour";
+    EXPECT_EQ(offset.Pixel(5, 10), quad(colors.at(raster[0]))) << "the image's first pixel";
 }
 
 } // namespace
