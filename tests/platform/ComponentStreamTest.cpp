@@ -60,7 +60,7 @@ object Window: TTestWindow
     Visible = False
     Caption = 'It''s ' + '漫画'#13#10#$81
     Shape = shTriangle
-    Icons = [biSystemMenu,biMaximize]
+    Icons = [wiSystemMenu,wiMaximize]
     Font.Height = 16
     Font.Name = 'ＭＳ ゴシック'
     OnClick = FirstClick
@@ -87,7 +87,7 @@ const std::string canonical = R"(object Window: TTestWindow
     Visible = False
     Caption = 'It''s 漫画'#13#10#$81
     Shape = shTriangle
-    Icons = [biSystemMenu, biMaximize]
+    Icons = [wiSystemMenu, wiMaximize]
     Font.Height = 16
     Font.Name = 'ＭＳ ゴシック'
     OnClick = FirstClick
@@ -120,7 +120,7 @@ TEST_F(ComponentStream, ReadsEveryKindOfValueFromText) {
     EXPECT_FALSE(first.Visible());
     EXPECT_EQ(first.Caption(), "It's "_sjis + "漫画"_sjis + "\r\n\x81");
     EXPECT_EQ(first.Shape(), shTriangle);
-    EXPECT_EQ(first.Icons(), (TBorderIcons{biSystemMenu, biMaximize}));
+    EXPECT_EQ(first.Icons(), (TWidgetIcons{wiSystemMenu, wiMaximize}));
     EXPECT_EQ(const_cast<TWidget&>(first).Font().Height(), 16);
     EXPECT_EQ(const_cast<TWidget&>(first).Font().Name(), "ＭＳ ゴシック"_sjis);
     EXPECT_EQ(first.Lines, (std::vector<std::string>{"one", "", "three"}));
@@ -253,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Test.form line 3: W.First.Shape: unknown value shOval"},
         BadText{
             "UnknownSetValue",
-            "object W: TTestWindow\n  object First: TWidget\n    Icons = [biHelp]\n  end\nend\n",
-            "Test.form line 3: W.First.Icons: unknown value biHelp"},
+            "object W: TTestWindow\n  object First: TWidget\n    Icons = [wiHelp]\n  end\nend\n",
+            "Test.form line 3: W.First.Icons: unknown value wiHelp"},
         BadText{"UnknownMethod",
                 "object W: TTestWindow\n  object First: TWidget\n    OnClick = FirstClik\n"
                 "  end\nend\n",

@@ -14,8 +14,10 @@
 #include <vector>
 
 enum TShape { shCircle, shSquare, shTriangle };
-enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
-using TBorderIcons = TSet<TBorderIcon>;
+// The widget's own set type: a window's TBorderIcon in Form.h is another enum,
+// and both live in the same test program.
+enum TWidgetIcon { wiSystemMenu, wiMinimize, wiMaximize };
+using TWidgetIcons = TSet<TWidgetIcon>;
 
 // A persistent object held by a widget: stored as "Font.Height" and so on.
 class TTestFont : public TPersistent {
@@ -55,7 +57,7 @@ public:
                 .Enum("Shape", &TWidget::Shape, &TWidget::SetShape,
                       {"shCircle", "shSquare", "shTriangle"}, shCircle)
                 .Set("Icons", &TWidget::Icons, &TWidget::SetIcons,
-                     {"biSystemMenu", "biMinimize", "biMaximize"}, TBorderIcons{})
+                     {"wiSystemMenu", "wiMinimize", "wiMaximize"}, TWidgetIcons{})
                 .Object("Font", &TWidget::Font)
                 .Object("Picture", &TWidget::Picture)
                 .Event("OnClick", &TWidget::OnClick)
@@ -81,8 +83,8 @@ public:
     }
     TShape Shape() const { return shape_; }
     void SetShape(TShape shape) { shape_ = shape; }
-    TBorderIcons Icons() const { return icons_; }
-    void SetIcons(TBorderIcons icons) { icons_ = icons; }
+    TWidgetIcons Icons() const { return icons_; }
+    void SetIcons(TWidgetIcons icons) { icons_ = icons; }
     TTestFont& Font() { return font_; }
     TPicture& Picture() { return picture_; }
 
@@ -147,7 +149,7 @@ private:
     bool visible_ = true;
     std::string caption_;
     TShape shape_ = shCircle;
-    TBorderIcons icons_;
+    TWidgetIcons icons_;
     TTestFont font_;
     TPicture picture_;
     TComponent* parent_ = nullptr;
