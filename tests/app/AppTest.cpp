@@ -4,6 +4,7 @@
 #include "GuiApplication.h"
 #include "Koma.h"
 #include "Main.h"
+#include "ScopedApplication.h"
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
@@ -20,9 +21,9 @@ namespace {
 class Viewer : public testing::Test {
 protected:
     void SetUp() override {
-        guiApplication();
         RegisterComponentClasses();
         RegisterWindowDescriptions();
+        LastBuyFile.clear(); // no purchase text read yet, as at the program's start
     }
     void TearDown() override {
         delete FrmSelect;
@@ -51,8 +52,8 @@ protected:
 
     // Start-up as the program entry does it.
     void start() {
-        guiApplication().CreateForm(FrmMain);
-        guiApplication().CreateForm(FrmSelect);
+        application->CreateForm(FrmMain);
+        application->CreateForm(FrmSelect);
         SetAppTitle(AppTitle);
     }
 
@@ -64,6 +65,8 @@ protected:
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
     }
 
+    // Each test's own: FrmMain is the main window, and nothing has ended it.
+    ScopedApplication application;
     TempDir dir;
     ScopedExeName exe{dir.folder() + "koma"};
 };
@@ -205,10 +208,10 @@ TEST_F(Viewer, QuittingAsksFirst) {
     FrmSelect->BQuitMouseUp(FrmSelect->BQuit, mbLeft, {}, 0, 0);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(FrmSelect->Visible());
-    EXPECT_FALSE(guiApplication().Terminated());
+    EXPECT_FALSE(application->Terminated());
     answer = TMsgBoxResult::Yes;
     FrmSelect->BQuitMouseUp(FrmSelect->BQuit, mbLeft, {}, 0, 0);
-    EXPECT_TRUE(guiApplication().Terminated());
+    EXPECT_TRUE(application->Terminated());
 }
 
 TEST(AppTitle, LongTitlesAreCutForTheQuestionOnly) {

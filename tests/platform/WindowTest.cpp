@@ -10,6 +10,7 @@
 #include "Label.h"
 #include "Memo.h"
 #include "Panel.h"
+#include "ScopedApplication.h"
 #include "TempDir.h"
 #include "Timer.h"
 
@@ -167,10 +168,9 @@ end
 class Window : public testing::Test {
 protected:
     void SetUp() override {
-        guiApplication();
         RegisterClass(TProbeImage::StaticClass());
         RegisterWindowDescription("TTestForm", testDescription, "Test.form");
-        guiApplication().CreateForm(form);
+        application->CreateForm(form);
         TBitmap picture;
         picture.SetSize(40, 20, pf24bit);
         for (int y = 0; y < 20; ++y)
@@ -212,6 +212,8 @@ protected:
         QTest::mouseRelease(handle(), button, {}, at);
     }
 
+    // Each test's own: its form is the main window, and nothing has ended it.
+    ScopedApplication application;
     TTestForm* form = nullptr;
 };
 
@@ -307,7 +309,7 @@ TEST_F(Window, PointerNotificationsWhenTheQueueRunsEmpty) {
     EXPECT_EQ(events, std::vector<std::string>{"leave"}) << "the move went to the panel";
 }
 
-TEST_F(Window, CloseAsksAndKeepsTheWindowOnNo) {
+TEST_F(Window, CloseAsksThenKeepsHidesOrEndsTheApplication) {
     std::vector<TMsgBoxRequest> asked;
     TMsgBoxResult answer = TMsgBoxResult::No;
     const ScopedMessageBoxHandler box([&](const TMsgBoxRequest& request) {
@@ -322,12 +324,18 @@ TEST_F(Window, CloseAsksAndKeepsTheWindowOnNo) {
     EXPECT_TRUE(window()->isVisible());
 
     answer = TMsgBoxResult::Yes;
-    form->Close();
+    TTestForm* second = nullptr;
+    application->CreateForm(second);
+    second->Show();
+    second->Close();
     EXPECT_EQ(asked.size(), 2u);
-    if (guiApplication().MainForm() == form)
-        EXPECT_TRUE(guiApplication().Terminated()) << "the main window ends the application";
-    else
-        EXPECT_FALSE(window()->isVisible());
+    EXPECT_FALSE(second->Widget()->isVisible()) << "another window hides";
+    EXPECT_FALSE(application->Terminated());
+
+    ASSERT_EQ(application->MainForm(), form);
+    form->Close();
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(application->Terminated()) << "the main window ends the application";
 }
 
 TEST_F(Window, TimerFiresThroughTheLoop) {
@@ -342,7 +350,7 @@ TEST_F(Window, ErrorsOfHandlersGoToTheErrorBox) {
         shown.push_back(request);
         return TMsgBoxResult::Ok;
     });
-    guiApplication().SetTitle("漫画"_sjis);
+    application->SetTitle("漫画"_sjis);
     form->IProbe->OnClick = TNotifyEvent([](TObject*) { throw EFOpenError("/x/a.txt"); });
     pointAt({30, 40});
     press({30, 40});
@@ -471,16 +479,18 @@ TEST_F(Window, ClientAlignedControlsFollowTheirParent) {
 }
 
 TEST_F(Window, RunShowsTheMainWindowUntilTerminate) {
-    if (guiApplication().MainForm() != form || guiApplication().Terminated())
-        GTEST_SKIP() << "needs a process of its own, as ctest runs it";
+    ASSERT_EQ(application->MainForm(), form);
+    ASSERT_FALSE(application->Terminated());
     form->Hide();
+    bool shownInRun = false;
     form->Tick->OnTimer = TNotifyEvent([&](TObject*) {
-        EXPECT_TRUE(window()->isVisible()) << "Run showed the main window";
-        guiApplication().Terminate();
+        shownInRun = window()->isVisible();
+        application->Terminate();
     });
     form->Tick->SetEnabled(true);
-    guiApplication().Run();
-    EXPECT_TRUE(guiApplication().Terminated());
+    application->Run();
+    EXPECT_TRUE(shownInRun) << "Run showed the main window";
+    EXPECT_TRUE(application->Terminated());
 }
 
 } // namespace
