@@ -10,7 +10,9 @@ for tool in Xvfb xdotool import convert; do
 done
 shots="$(mktemp -d)"
 trap 'rm -rf "$shots"' EXIT
-"$root/scripts/screenshots.sh" "$koma" "$shots" >/dev/null
+# Each step waits for its screen, up to a deadline.
+"$root/scripts/screenshots.sh" "$koma" "$shots" >/dev/null ||
+    { echo "FAILED: the visit did not reach every screen"; exit 1; }
 
 # The colour of one pixel of a screenshot, in the window's client coordinates.
 pixel() { convert "$shots/$1" -format "%[fx:int(255*p{$((100 + $2)),$((90 + $3))}.r)],%[fx:int(255*p{$((100 + $2)),$((90 + $3))}.g)],%[fx:int(255*p{$((100 + $2)),$((90 + $3))}.b)]" info:; }
