@@ -4,6 +4,7 @@
 #include "GuiApplication.h"
 #include "Koma.h"
 #include "Main.h"
+#include "Pictures.h"
 #include "ScopedApplication.h"
 #include "Select.h"
 #include "SystemPaths.h"
@@ -174,6 +175,48 @@ TEST_F(Viewer, ArrowsLeafThroughPagesAndComicsAndCloseTheBuyPanel) {
     EXPECT_EQ(FrmMain->LComicNo->Caption(), "3/3");
     FrmMain->BLRSkipMouseUp(FrmMain->BRightSkip, mbLeft, {}, 0, 0);
     EXPECT_EQ(CurrentComic, 3);
+}
+
+TEST_F(Viewer, BuyButtonOpensAndClosesThePanelAndReadsTheTextOnOpening) {
+    writeCatalogue(threeComics);
+    start();
+    CurrentComic = 2;
+    FrmMain->OpenComic(2);
+    const std::string closedLook = savedBytes(*FrmMain->IBuy1->Picture().Graphic());
+    const std::string openLook = savedBytes(*FrmMain->IBuy2->Picture().Graphic());
+    ASSERT_NE(closedLook, openLook);
+    const auto buyLook = [] { return savedBytes(*FrmMain->BBuy->Picture().Graphic()); };
+    const auto buy = [] { FrmMain->BBuyMouseUp(FrmMain->BBuy, mbLeft, {}, 0, 0); };
+    EXPECT_EQ(buyLook(), closedLook);
+
+    buy();
+    EXPECT_TRUE(FrmMain->PBuy->Visible());
+    EXPECT_EQ(buyLook(), openLook);
+    EXPECT_EQ(FrmMain->MBuy->Text(), "購入2\r\n"_sjis);
+    buy();
+    EXPECT_FALSE(FrmMain->PBuy->Visible()) << "the second click closes the panel";
+    EXPECT_EQ(buyLook(), closedLook);
+    EXPECT_EQ(FrmMain->PSub->GifFileName(), DataDir + "C0201.gif") << "the page stays beneath";
+
+    // Opened again on the same comic, the panel keeps the text it has: the
+    // file is not read a second time.
+    dir.write("Data/Buy02.txt", fromUtf8("新しい購入2\r\n"));
+    buy();
+    EXPECT_TRUE(FrmMain->PBuy->Visible());
+    EXPECT_EQ(buyLook(), openLook);
+    EXPECT_EQ(FrmMain->MBuy->Text(), "購入2\r\n"_sjis);
+    EXPECT_EQ(LastBuyFile, DataDir + "Buy02.txt");
+
+    // Another comic reads its own text; back on comic 2 the file is read anew.
+    FrmMain->BLRSkipMouseUp(FrmMain->BRightSkip, mbLeft, {}, 0, 0);
+    EXPECT_FALSE(FrmMain->PBuy->Visible());
+    buy();
+    EXPECT_EQ(FrmMain->MBuy->Text(), "購入3\r\n"_sjis);
+    EXPECT_EQ(LastBuyFile, DataDir + "Buy03.txt");
+    FrmMain->BLRSkipMouseUp(FrmMain->BLeftSkip, mbLeft, {}, 0, 0);
+    buy();
+    EXPECT_EQ(FrmMain->MBuy->Text(), "新しい購入2\r\n"_sjis);
+    EXPECT_EQ(LastBuyFile, DataDir + "Buy02.txt");
 }
 
 TEST_F(Viewer, MissingDataFileIsReportedAndTheSelectionStays) {

@@ -43,6 +43,25 @@ TEST(Bitmap, SavesACompleteBmpFile) {
     EXPECT_EQ(bmpFile(65, 26, pf24bit).size(), 5150u);
 }
 
+TEST(Bitmap, OneBitRowsArePaddedToWholeFourByteWords) {
+    const struct {
+        int width;
+        std::size_t bytesPerRow;
+    } cases[] = {{1, 4}, {31, 4}, {32, 4}, {33, 8}, {64, 8}, {65, 12}};
+    for (const auto& c : cases) {
+        TBitmap bitmap;
+        fillPattern(bitmap, c.width, 3, pf1bit);
+        EXPECT_EQ(bitmap.BytesPerRow(), c.bytesPerRow) << "width " << c.width;
+        // 14 + 40 + two colours of 4 bytes, then three rows.
+        const std::string file = savedBytes(bitmap);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+        ASSERT_EQ(file.size(), 62 + 3 * c.bytesPerRow) << "width " << c.width;
+        EXPECT_EQ(loadLE32(bytes + 2), file.size()) << "width " << c.width;
+        EXPECT_EQ(loadLE32(bytes + 10), 62u) << "width " << c.width;
+        EXPECT_EQ(loadLE32(bytes + 34), 3 * c.bytesPerRow) << "image size, width " << c.width;
+    }
+}
+
 TEST(Bitmap, LoadThenSaveGivesTheSameBytesForEveryDepth) {
     for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit, pf16bit, pf24bit, pf32bit}) {
         const std::string file = bmpFile(13, 7, format);

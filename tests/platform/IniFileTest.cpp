@@ -67,4 +67,18 @@ TEST(IniFile, ReadsStringsAndIntegersFromItsFile) {
     EXPECT_EQ(TIniFile(dir.folder() + "none.ini").ReadInteger("Application", "MaxComicNum", 6), 6);
 }
 
+TEST(IniFile, ValuesComeBackCutTo1023Bytes) {
+    const TempDir dir;
+    const TIniFile ini(
+        dir.write("Koma.ini", "[s]\r\nexact=" + std::string(1023, 'x') + "\r\nover=" +
+                                  std::string(1024, 'y') + "\r\nlong=" + std::string(5000, 'z') +
+                                  "\r\nnumber=" + std::string(1022, '0') + "12\r\n"));
+    EXPECT_EQ(ini.ReadString("s", "exact", ""), std::string(1023, 'x'));
+    EXPECT_EQ(ini.ReadString("s", "over", ""), std::string(1023, 'y'));
+    EXPECT_EQ(ini.ReadString("s", "long", ""), std::string(1023, 'z'));
+    EXPECT_EQ(ini.ReadString("s", "none", std::string(2000, 'd')), std::string(1023, 'd'))
+        << "the default too";
+    EXPECT_EQ(ini.ReadInteger("s", "number", 6), 1) << "the integer read converts the cut text";
+}
+
 } // namespace

@@ -53,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SyntaxCase{"PlainValue", "[s]\r\nk=v\r\n", "s", "k", "v"},
         SyntaxCase{"NamesIgnoreCase", "[Sec]\r\nKey=v\r\n", "sEC", "kEY", "v"},
+        // The ends of the folded range: A and Z, each way round.
+        SyntaxCase{"SectionNamesFoldAAndZ", "[Az]\r\nk=v\r\n", "aZ", "k", "v"},
+        SyntaxCase{"KeyNamesFoldAAndZ", "[s]\r\nzA=v\r\n", "s", "Za", "v"},
+        // "@" and "[" lie just outside A to Z, "`" and "{" just outside a to z.
+        SyntaxCase{"NeighboursOfTheLettersAreNotFolded", "[s]\r\n@[=v\r\n", "s", "`{", "dflt"},
         SyntaxCase{"SpacesAroundArgumentsIgnored", "[s]\r\nk=v\r\n", " s ", " k ", "v"},
         SyntaxCase{"TabInArgumentIsNotTrimmed", "[s]\r\nk=v\r\n", "s", "k\t", "dflt"},
         SyntaxCase{"BlanksAroundNamesAndValue", "\t[ s ] \r\n \v k \t=  a b \t\r\n", "s", "k",

@@ -269,6 +269,20 @@ TEST_F(Window, PressedControlKeepsThePointerWhileHiddenAndOutside) {
         << "no click: released outside";
 }
 
+TEST_F(Window, CaptureLastsUntilTheLastButtonIsReleased) {
+    pointAt({30, 40});
+    press({30, 40});
+    move({150, 80}); // over the panel
+    press({150, 80}, Qt::RightButton);
+    release({150, 80}, Qt::RightButton);
+    move({250, 200}); // outside the window, the left button still held
+    release({250, 200});
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"down L 10,10", "move 130,50 L hidden", "down R 130,50",
+                                        "up R 130,50", "move 230,170 L shown", "up L 230,170"}))
+        << "the right button's release leaves the capture with the probe";
+}
+
 TEST_F(Window, OtherButtonsGiveNoClick) {
     pointAt({30, 40});
     press({30, 40}, Qt::RightButton);
@@ -422,13 +436,18 @@ TEST_F(Window, MemoLoadsFilesAndRefusesTooLargeText) {
                   (std::vector<std::string>{"一行目"_sjis, "二行目"_sjis}));
     }
     EXPECT_THROW(form->MText->Lines().LoadFromFile(dir.folder() + "none.txt"), EFOpenError);
+    // The limit written out, not through its constant, so that a wrong
+    // constant fails too.
+    form->MText->SetText("kept");
     try {
-        form->MText->SetText(std::string(MemoTextLimit + 1, 'x'));
+        form->MText->SetText(std::string(65536, 'x'));
         FAIL() << "no error";
     } catch (const EMemoTooLarge& error) {
         EXPECT_EQ(error.Message(), "文字列の大きさが ﾒﾓ の制限を越えました"_sjis);
     }
-    EXPECT_NO_THROW(form->MText->SetText(std::string(MemoTextLimit, 'x')));
+    EXPECT_EQ(form->MText->Text(), "kept") << "a refused text changes nothing";
+    EXPECT_NO_THROW(form->MText->SetText(std::string(65535, 'x')));
+    EXPECT_EQ(form->MText->Text().size(), 65535u);
     form->MText->SetText("\x81\x7F\xFF");
     EXPECT_NO_THROW(form->MText->DisplayLines()) << "broken Shift-JIS shows as replacement";
 }
