@@ -9,6 +9,7 @@
 #include "Koma.h"
 #include "Main.h"
 #include "Program.h"
+#include "ScopedApplication.h"
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
@@ -50,11 +51,12 @@ private:
 
 class Startup : public testing::Test {
 protected:
-    void SetUp() override { guiApplication(); }
+    // A program starts with no comic chosen, whatever tests ran before.
+    void SetUp() override { CurrentComic = 0; }
     void TearDown() override {
         FreeAndNil(FrmSelect);
         FreeAndNil(FrmMain);
-        guiApplication().ProcessMessages();
+        application->ProcessMessages();
     }
 
     // The opening ends with a click on it, the selection screen shows, and
@@ -71,6 +73,7 @@ protected:
         EXPECT_TRUE(FrmSelect->Visible());
     }
 
+    ScopedApplication application;
     TempDir dir;
 };
 
@@ -108,8 +111,8 @@ TEST_P(UnreadableAtStartup, ShowsTheErrorBoxAndGoesOn) {
     EXPECT_EQ(boxes.shown[0].Icon, TMsgBoxIcon::Error);
     ASSERT_NE(FrmMain, nullptr);
     ASSERT_NE(FrmSelect, nullptr);
-    EXPECT_EQ(guiApplication().MainForm(), FrmMain);
-    EXPECT_EQ(guiApplication().Title(), "見本"_sjis) << "the start-up went on after the box";
+    EXPECT_EQ(application->MainForm(), FrmMain);
+    EXPECT_EQ(application->Title(), "見本"_sjis) << "the start-up went on after the box";
     EXPECT_EQ(Catalogue[1] != nullptr && !Catalogue[1]->DataFile.empty(),
               GetParam().viewerComplete);
     expectTheProgramAnswers(boxes);
@@ -150,7 +153,7 @@ TEST_P(AnyFolderName, ShowsTheCatalogueAndNamesItsPathsInBoxes) {
 
     // Comic 2's data text is missing: the box names its path, readably.
     CurrentComic = 2;
-    EXPECT_EQ(guiApplication().RunGuarded([] { FrmMain->OpenComic(2); }), 1);
+    EXPECT_EQ(application->RunGuarded([] { FrmMain->OpenComic(2); }), 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].Text,
               "ﾌｧｲﾙ "_sjis + dir.folder() + folder + "Data/Data02.txt は開けません."_sjis);
