@@ -28,6 +28,11 @@ int bitCountOf(TPixelFormat format) {
     return bitCounts[format];
 }
 
+std::size_t& livePixelBytes() {
+    static std::size_t bytes = 0;
+    return bytes;
+}
+
 // One colour channel of a 16- or 32-bit pixel, scaled to 8 bits.
 std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask) {
     if (mask == 0)
@@ -38,6 +43,18 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask) {
 }
 
 } // namespace
+
+TBitmap::Rows::Rows(std::string bytes) : bytes_(std::move(bytes)) {
+    livePixelBytes() += bytes_.size();
+}
+
+TBitmap::Rows::~Rows() {
+    livePixelBytes() -= bytes_.size();
+}
+
+std::size_t TBitmap::LivePixelBytes() {
+    return livePixelBytes();
+}
 
 const TClass& TBitmap::StaticClass() {
     static const TClass bitmapClass =
@@ -78,8 +95,9 @@ void TBitmap::SetSize(int width, int height, TPixelFormat format) {
         }
         setColorTable(grey);
     }
-    dib_.pixels.assign(BytesPerRow() * static_cast<std::size_t>(dib_.height), '\0');
-    dib_.sizeImage = static_cast<std::uint32_t>(dib_.pixels.size());
+    const std::size_t size = BytesPerRow() * static_cast<std::size_t>(dib_.height);
+    dib_.rows = std::make_shared<Rows>(std::string(size, '\0'));
+    dib_.sizeImage = static_cast<std::uint32_t>(size);
     Changed();
 }
 
@@ -119,14 +137,17 @@ std::size_t TBitmap::BytesPerRow() const {
 }
 
 std::uint8_t* TBitmap::ScanLine(int y) {
-    return const_cast<std::uint8_t*>(static_cast<const TBitmap*>(this)->ScanLine(y));
+    const auto* self = static_cast<const TBitmap*>(this);
+    if (dib_.rows.use_count() > 1 && y >= 0 && y < dib_.height)
+        dib_.rows = std::make_shared<Rows>(rowBytes()); // a copy shares them: take our own
+    return const_cast<std::uint8_t*>(self->ScanLine(y));
 }
 
 const std::uint8_t* TBitmap::ScanLine(int y) const {
     if (y < 0 || y >= dib_.height)
         throw EInvalidGraphic("Scan line index out of range");
     const auto row = static_cast<std::size_t>(dib_.topDown ? y : dib_.height - 1 - y);
-    return reinterpret_cast<const std::uint8_t*>(dib_.pixels.data()) + row * BytesPerRow();
+    return reinterpret_cast<const std::uint8_t*>(rowBytes().data()) + row * BytesPerRow();
 }
 
 TRGBQuad TBitmap::Pixel(int x, int y) const {
@@ -160,7 +181,7 @@ void TBitmap::SaveToStream(TStream& stream) const {
         return;
     std::uint8_t header[headersSize] = {'B', 'M'};
     const std::size_t offset = headersSize + dib_.tableBytes.size();
-    storeLE32(static_cast<std::uint32_t>(offset + dib_.pixels.size()), header + 2);
+    storeLE32(static_cast<std::uint32_t>(offset + rowBytes().size()), header + 2);
     storeLE32(static_cast<std::uint32_t>(offset), header + 10);
     storeLE32(infoHeaderSize, header + 14);
     storeLE32(static_cast<std::uint32_t>(dib_.width), header + 18);
@@ -175,7 +196,7 @@ void TBitmap::SaveToStream(TStream& stream) const {
     storeLE32(dib_.colorsImportant, header + 50);
     stream.WriteBuffer(header, sizeof header);
     stream.WriteBuffer(dib_.tableBytes.data(), dib_.tableBytes.size());
-    stream.WriteBuffer(dib_.pixels.data(), dib_.pixels.size());
+    stream.WriteBuffer(rowBytes().data(), rowBytes().size());
 }
 
 void TBitmap::LoadFromStream(TStream& stream) {
@@ -236,7 +257,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
     dib_.colorsUsed = colorsUsed;
     dib_.colorsImportant = loadLE32(header + 50);
     dib_.tableBytes = std::move(table);
-    dib_.pixels = std::move(pixels);
+    dib_.rows = std::make_shared<Rows>(std::move(pixels));
     Changed();
 }
 
@@ -248,6 +269,11 @@ void TBitmap::Assign(const TPersistent& source) {
     }
     dib_ = bitmap->dib_;
     Changed();
+}
+
+const std::string& TBitmap::rowBytes() const {
+    static const std::string none;
+    return dib_.rows ? dib_.rows->Bytes() : none;
 }
 
 void TBitmap::clear() {

@@ -9,11 +9,18 @@
 // Sizes are checked against the bytes present before anything is allocated,
 // so a header that declares a huge picture in a short file is an invalid
 // bitmap, not a huge allocation.
+//
+// Copies share their pixel rows until one of them writes (ScanLine on a
+// non-const bitmap), so handing a picture from control to control costs no
+// second copy of a large picture. The process keeps count of the bytes of all
+// pixel rows alive, so that a loader can refuse a picture that would take the
+// program past its memory bound (LivePixelBytes).
 #pragma once
 
 #include "Graphic.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +57,9 @@ public:
     void SetColorTable(const std::vector<TRGBQuad>& colors);
 
     // The bytes of pixel row `y`, 0 being the top row; BytesPerRow() of them,
-    // padding included. Call Changed() after altering them.
+    // padding included. Call Changed() after altering them. The rows become
+    // this bitmap's own first (no copy shares them any more), so a row is
+    // written through only while the bitmap is neither copied nor resized.
     std::uint8_t* ScanLine(int y);
     const std::uint8_t* ScanLine(int y) const;
     std::size_t BytesPerRow() const;
@@ -59,12 +68,32 @@ public:
 
     void SaveToStream(TStream& stream) const override;
     void LoadFromStream(TStream& stream) override;
-    // Copies another bitmap; throws EConvertError for other kinds.
+    // Copies another bitmap, sharing its pixel rows; throws EConvertError for
+    // other kinds.
     void Assign(const TPersistent& source) override;
 
+    // The bytes of the pixel rows of every bitmap alive in the process, rows
+    // shared by copies counted once.
+    static std::size_t LivePixelBytes();
+
 private:
+    // Pixel rows, counted in LivePixelBytes while they exist; their size never
+    // changes.
+    class Rows {
+    public:
+        explicit Rows(std::string bytes);
+        ~Rows();
+        Rows(const Rows&) = delete;
+        Rows& operator=(const Rows&) = delete;
+        const std::string& Bytes() const { return bytes_; }
+
+    private:
+        std::string bytes_;
+    };
+
     void clear();
     void setColorTable(const std::vector<TRGBQuad>& colors);
+    const std::string& rowBytes() const;
 
     // Everything a BMP file holds, as it holds it.
     struct Dib {
@@ -78,8 +107,8 @@ private:
         std::int32_t yPelsPerMeter = 0;
         std::uint32_t colorsUsed = 0;
         std::uint32_t colorsImportant = 0;
-        std::string tableBytes; // between the info header and the pixels
-        std::string pixels;     // the rows in file order
+        std::string tableBytes;     // between the info header and the pixels
+        std::shared_ptr<Rows> rows; // the rows in file order; null when none
     };
     Dib dib_;
 };

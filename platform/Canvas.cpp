@@ -5,7 +5,47 @@
 #include "QtBridge.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A bitmap of up to this many pixels is stretched as a whole by Qt's smooth
+// scaling; a larger one is sampled, one pixel for each pixel painted, so that
+// a huge picture in a small control costs only the control's area.
+constexpr std::int64_t maxStretchedWhole = std::int64_t{1} << 20;
+
+// The part of the painter's coordinates that painting can change: the region
+// being repainted (the paint engine's system clip, in device coordinates) or
+// else the whole device, within the painter's own clip.
+QRect paintableArea(QPainter& painter) {
+    const QTransform toLogical = painter.deviceTransform().inverted();
+    const QRegion repainted = painter.paintEngine()->systemClip();
+    const QRect device = repainted.isEmpty()
+                             ? QRect(0, 0, painter.device()->width(), painter.device()->height())
+                             : repainted.boundingRect();
+    QRect area = toLogical.mapRect(QRectF(device)).toAlignedRect();
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect().toAlignedRect();
+    return area;
+}
+
+// The source positions, one for each of `count` painted pixels from `first`
+// on, of a `length` pixel long bitmap stretched over `span` pixels from
+// `start`: the source pixel under each painted pixel's centre.
+std::vector<int> samples(int first, int count, int start, int span, int length) {
+    std::vector<int> positions(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t offset = 2 * std::int64_t{first + i - start} + 1;
+        positions[static_cast<std::size_t>(i)] = static_cast<int>(
+            std::min<std::int64_t>(offset * length / (2 * std::int64_t{span}), length - 1));
+    }
+    return positions;
+}
+
+} // namespace
 
 void TCanvas::FillRect(const TRect& rect, TColor color) {
     painter_.fillRect(toQRect(rect), toQColor(color));
@@ -25,16 +65,37 @@ void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
     const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic);
     if (!bitmap || bitmap->Empty())
         return;
-    painter_.drawImage(x, y, toQImage(*bitmap));
+    const QRect shown = QRect(x, y, bitmap->Width(), bitmap->Height()) & paintableArea(painter_);
+    if (shown.isEmpty())
+        return;
+    const QImage image = toQImage(*bitmap, shown.translated(-x, -y));
+    if (!image.isNull())
+        painter_.drawImage(shown.topLeft(), image);
 }
 
 void TCanvas::StretchDraw(const TRect& rect, const TGraphic& graphic) {
     const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic);
     if (!bitmap || bitmap->Empty())
         return;
+    const QRect target = toQRect(rect);
+    const QRect shown = target & paintableArea(painter_);
+    if (shown.isEmpty())
+        return;
+    if (std::int64_t{bitmap->Width()} * bitmap->Height() > maxStretchedWhole) {
+        const QImage image = toQImage(
+            *bitmap,
+            samples(shown.left(), shown.width(), target.left(), target.width(), bitmap->Width()),
+            samples(shown.top(), shown.height(), target.top(), target.height(), bitmap->Height()));
+        if (!image.isNull())
+            painter_.drawImage(shown.topLeft(), image);
+        return;
+    }
+    const QImage image = toQImage(*bitmap);
+    if (image.isNull())
+        return;
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter_.drawImage(toQRect(rect), toQImage(*bitmap));
+    painter_.drawImage(target, image);
     painter_.restore();
 }
 

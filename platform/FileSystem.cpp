@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,6 +97,17 @@ std::string NativePath(std::string_view path) {
 }
 
 FileContents ReadWholeFile(std::string_view path) {
+    return ReadFileHead(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::string ReadWholeFileOrThrow(std::string_view path) {
+    FileContents contents = ReadWholeFile(path);
+    if (contents.Status != FileStatus::Read)
+        throw EFOpenError(std::string(path));
+    return std::move(contents.Bytes);
+}
+
+FileContents ReadFileHead(std::string_view path, std::size_t limit) {
     const std::string native = NativePath(path);
     if (native.empty())
         return {FileStatus::Missing, {}};
@@ -114,10 +126,12 @@ FileContents ReadWholeFile(std::string_view path) {
         return {FileStatus::Unreadable, {}};
 
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    // The size is a hint only: the file may grow or shrink while it is read.
+    bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
     char buffer[65536];
-    for (;;) {
-        const ssize_t count = read(file.get(), buffer, sizeof buffer);
+    while (bytes.size() < limit) {
+        const ssize_t count =
+            read(file.get(), buffer, std::min(sizeof buffer, limit - bytes.size()));
         if (count == 0)
             break;
         if (count < 0) {
@@ -128,11 +142,4 @@ FileContents ReadWholeFile(std::string_view path) {
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
     return {FileStatus::Read, std::move(bytes)};
-}
-
-std::string ReadWholeFileOrThrow(std::string_view path) {
-    FileContents contents = ReadWholeFile(path);
-    if (contents.Status != FileStatus::Read)
-        throw EFOpenError(std::string(path));
-    return std::move(contents.Bytes);
 }

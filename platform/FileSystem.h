@@ -38,3 +38,9 @@ FileContents ReadWholeFile(std::string_view path);
 // Reads the whole file at `path`; throws EFOpenError, naming `path`, when it is
 // missing or cannot be read.
 std::string ReadWholeFileOrThrow(std::string_view path);
+
+// Reads at most `limit` bytes from the start of the file at `path`, with the
+// statuses of ReadWholeFile; nothing beyond them is read or held, whatever the
+// file's size. Ask for one byte more than a size bound to tell a file within
+// it from a larger one.
+FileContents ReadFileHead(std::string_view path, std::size_t limit);

@@ -16,6 +16,24 @@ namespace {
 // per byte and at most 4096 pixels per code, rounded up generously.
 constexpr std::uint64_t maxPixelsPerByte = 16384;
 
+// The program stays under 256 MiB whatever its data folder holds. About
+// 50 MiB of that is the program itself (Qt, fonts, windows; 30 MiB measured
+// offscreen), painting converts one window's area at most (1 MiB), and a load
+// holds the file's bytes while it decodes. The rest is shared out so:
+// - a first image has at most 40 Mi pixels, one byte each: an A4 page
+//   scanned at 600 dpi (4960 × 7016, 33.2 Mi) still shows;
+// - a file is read up to 64 MiB: at an encoder's worst, one 12-bit code a
+//   pixel, 40 Mi pixels take 60 MiB, and a length byte per 255 adds 0.3 MiB;
+// - the rows of all bitmaps alive stay within 96 MiB: two pictures at the
+//   limit (a page and the one replacing it, both alive while the new one
+//   decodes) and 16 MiB for all other pictures of the screens, which at
+//   their normal sizes take under 1 MiB together. Copies share their rows,
+//   so a picture handed from panel to button to sample counts once.
+// Peak: 50 + 1 + 64 + 96 = 211 MiB.
+constexpr std::uint64_t maxImagePixels = std::uint64_t{40} << 20;
+constexpr std::size_t maxFileBytes = std::size_t{64} << 20;
+constexpr std::uint64_t maxLiveBitmapBytes = std::uint64_t{96} << 20;
+
 struct MemoryInput {
     const GifByteType* data;
     std::size_t size;
@@ -74,7 +92,7 @@ std::vector<int> storedRowOrder(int height, bool interlaced) {
 }
 
 // Decodes the image whose descriptor giflib has just read; false when it
-// cannot be decoded.
+// cannot be decoded or is too large to hold.
 bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
     const GifImageDesc& image = gif.Image;
     if (image.Width <= 0 || image.Height <= 0)
@@ -82,38 +100,43 @@ bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
     // giflib has read the minimum code size, the byte before the position.
     if (input.position == 0 || input.data[input.position - 1] == 0)
         return false;
-    const auto pixels =
-        static_cast<std::uint64_t>(image.Width) * static_cast<std::uint64_t>(image.Height);
-    if (pixels > (input.size - input.position) * maxPixelsPerByte)
-        return false;
-
-    const auto stride = static_cast<std::size_t>(image.Width);
-    std::vector<GifPixelType> decoded(static_cast<std::size_t>(pixels));
-    for (const int y : storedRowOrder(image.Height, image.Interlace))
-        if (DGifGetLine(&gif, decoded.data() + static_cast<std::size_t>(y) * stride, image.Width) ==
-            GIF_ERROR)
-            return false;
-
-    // Drawn at its offset within a bitmap of its own size: each row is the
-    // image's row y - top from column left on, the rest background.
     const int width = image.Width;
     const int height = image.Height;
+    const auto pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (pixels > maxImagePixels || pixels > (input.size - input.position) * maxPixelsPerByte)
+        return false;
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) + 3) / 4 * 4;
+    if (TBitmap::LivePixelBytes() + rowBytes * static_cast<std::uint64_t>(height) >
+        maxLiveBitmapBytes)
+        return false;
+
+    // Decoded straight into the rows of a bitmap of its own, which `bitmap`
+    // then shares: the pixels exist once. The image is drawn at its offset:
+    // row y is the image's row y - top from column left on, the rest
+    // background; image rows below the bottom are decoded and dropped.
+    TBitmap decoded;
+    decoded.SetSize(width, height, pf8bit);
+    decoded.SetColorTable(colorTable(image.ColorMap ? image.ColorMap : gif.SColorMap));
+    const auto stride = static_cast<std::size_t>(width);
     const auto background = static_cast<std::uint8_t>(gif.SBackGroundColor);
     const auto left = static_cast<std::size_t>(std::clamp(image.Left, 0, width));
-    bitmap.SetSize(width, height, pf8bit);
-    bitmap.SetColorTable(colorTable(image.ColorMap ? image.ColorMap : gif.SColorMap));
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = bitmap.ScanLine(y);
-        const int sourceY = y - image.Top;
-        if (sourceY < 0) {
-            std::fill_n(row, stride, background);
-            continue;
+    const int top = std::clamp(image.Top, 0, height);
+    for (int y = 0; y < top; ++y)
+        std::fill_n(decoded.ScanLine(y), stride, background);
+    std::vector<GifPixelType> dropped;
+    for (const int sourceY : storedRowOrder(height, image.Interlace)) {
+        const int y = sourceY + top;
+        if (y >= height)
+            dropped.resize(stride);
+        GifPixelType* row = y < height ? decoded.ScanLine(y) : dropped.data();
+        if (DGifGetLine(&gif, row, width) == GIF_ERROR)
+            return false;
+        if (y < height && left > 0) {
+            std::memmove(row + left, row, stride - left);
+            std::fill_n(row, left, background);
         }
-        std::fill_n(row, left, background);
-        std::copy_n(decoded.data() + static_cast<std::size_t>(sourceY) * stride, stride - left,
-                    row + left);
     }
-    bitmap.Changed();
+    bitmap.Assign(decoded);
     return true;
 }
 
@@ -157,7 +180,7 @@ void LoadGifBytes(std::string_view bytes, TBitmap& bitmap) {
 }
 
 void LoadGifFile(const std::string& path, TBitmap& bitmap) {
-    const FileContents file = ReadWholeFile(path);
+    const FileContents file = ReadFileHead(path, maxFileBytes);
     if (file.Status == FileStatus::Unreadable)
         throw EFOpenError(path);
     LoadGifBytes(file.Bytes, bitmap);

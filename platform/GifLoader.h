@@ -10,9 +10,20 @@
 //   one whose first image is 0 pixels wide or high or cannot be decoded (a
 //   minimum code size of 0, an LZW code not yet defined, a file cut short
 //   inside the image): an empty bitmap, no error;
+// - a first image too large to hold, refused before anything is allocated
+//   for it: an empty bitmap, no error, as for a file that is no GIF. That is
+//   one of more than 41,943,040 pixels (40 Mi, width × height; an A4 page
+//   scanned at 600 dpi, 4960 × 7016, still decodes), or one whose rows would
+//   take the rows of all bitmaps alive in the process (TBitmap::
+//   LivePixelBytes, copies sharing rows counted once) past 96 MiB;
 // - otherwise an 8-bit bitmap of the first image's own width and height, rows
 //   in order (interlaced images put back), colours from the local colour table,
 //   else the global one. Transparency is not applied.
+//
+// Memory: only the first 64 MiB of a file are read (LoadGifFile), so a first
+// image that does not end within them counts as cut short. With the two
+// limits above this keeps the whole program under 256 MiB, however many
+// pictures its screens hold at once; GifLoader.cpp has the arithmetic.
 //
 // Points the format leaves to us, decided here:
 // - A first image at an offset (left, top) is drawn at that offset within a

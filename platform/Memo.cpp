@@ -29,6 +29,7 @@ public:
     }
     void Clear() override { memo_.SetText(""); }
     void SetText(const std::string& text) override { memo_.SetText(text); }
+    std::size_t MaxTextSize() const override { return MemoTextLimit; }
 
 private:
     TMemo& memo_;

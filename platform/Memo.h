@@ -6,7 +6,8 @@
 // broken as Japanese text is (no line starts with closing punctuation).
 //
 // The box holds at most MemoTextLimit bytes; a larger text raises
-// EMemoTooLarge ("文字列の大きさが ﾒﾓ の制限を越えました").
+// EMemoTooLarge ("文字列の大きさが ﾒﾓ の制限を越えました"). Lines().LoadFromFile
+// reads no more than one byte beyond the limit to find a file too large.
 #pragma once
 
 #include "Exception.h"

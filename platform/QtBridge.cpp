@@ -4,6 +4,9 @@
 #include "CodePage.h"
 #include "SystemPaths.h"
 
+#include <algorithm>
+#include <numeric>
+
 QColor toQColor(TColor color) {
     const TRGB rgb = ColorToRGB(color);
     return QColor(rgb.Red, rgb.Green, rgb.Blue);
@@ -22,36 +25,56 @@ std::string fromQString(const QString& text) {
 }
 
 QImage toQImage(const TBitmap& bitmap) {
-    const int width = bitmap.Width();
-    const int height = bitmap.Height();
-    QImage image(width, height, QImage::Format_RGB32);
+    return toQImage(bitmap, QRect(0, 0, bitmap.Width(), bitmap.Height()));
+}
+
+QImage toQImage(const TBitmap& bitmap, const QRect& part) {
+    const QRect area = part & QRect(0, 0, bitmap.Width(), bitmap.Height());
+    std::vector<int> columns(static_cast<std::size_t>(std::max(area.width(), 0)));
+    std::iota(columns.begin(), columns.end(), area.left());
+    std::vector<int> rows(static_cast<std::size_t>(std::max(area.height(), 0)));
+    std::iota(rows.begin(), rows.end(), area.top());
+    return toQImage(bitmap, columns, rows);
+}
+
+QImage toQImage(const TBitmap& bitmap, const std::vector<int>& columns,
+                const std::vector<int>& rows) {
+    if (columns.empty() || rows.empty())
+        return {};
+    QImage image(static_cast<int>(columns.size()), static_cast<int>(rows.size()),
+                 QImage::Format_RGB32);
+    // Qt gives a null image when it cannot allocate one: nothing to write to.
+    if (image.isNull())
+        return {};
     if (bitmap.BitCount() == 8) {
         // The common case of the stored pictures and GIF frames: a table look-up.
         const std::vector<TRGBQuad> table = bitmap.ColorTable();
         QRgb colors[256] = {};
         for (std::size_t i = 0; i < table.size(); ++i)
             colors[i] = qRgb(table[i].Red, table[i].Green, table[i].Blue);
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* row = bitmap.ScanLine(y);
-            auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x)
-                out[x] = colors[row[x]];
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            const std::uint8_t* row = bitmap.ScanLine(rows[y]);
+            auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+            for (std::size_t x = 0; x < columns.size(); ++x)
+                out[x] = colors[row[columns[x]]];
         }
         return image;
     }
     if (bitmap.BitCount() == 24) {
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* row = bitmap.ScanLine(y);
-            auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x)
-                out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            const std::uint8_t* row = bitmap.ScanLine(rows[y]);
+            auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+            for (std::size_t x = 0; x < columns.size(); ++x) {
+                const std::uint8_t* pixel = row + 3 * static_cast<std::size_t>(columns[x]);
+                out[x] = qRgb(pixel[2], pixel[1], pixel[0]);
+            }
         }
         return image;
     }
-    for (int y = 0; y < height; ++y) {
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const TRGBQuad pixel = bitmap.Pixel(x, y);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+        for (std::size_t x = 0; x < columns.size(); ++x) {
+            const TRGBQuad pixel = bitmap.Pixel(columns[x], rows[y]);
             out[x] = qRgb(pixel.Red, pixel.Green, pixel.Blue);
         }
     }

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <string>
+#include <vector>
 
 class TBitmap;
 
@@ -21,3 +22,12 @@ QString toQString(const std::string& ansi);
 std::string fromQString(const QString& text);
 // The bitmap as an image of its own size, top row first.
 QImage toQImage(const TBitmap& bitmap);
+// The part of the bitmap within `part`, as an image of that part's size, so
+// that painting converts only what it shows.
+QImage toQImage(const TBitmap& bitmap, const QRect& part);
+// The pixels at the crossings of `columns` and `rows` (each within the
+// bitmap): a sample of a bitmap too large to convert whole.
+QImage toQImage(const TBitmap& bitmap, const std::vector<int>& columns,
+                const std::vector<int>& rows);
+// Each gives a null image for an empty bitmap or part, and when the image
+// cannot be allocated.

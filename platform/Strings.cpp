@@ -1,7 +1,10 @@
 #include "Strings.h"
 
 #include "ClassBuilder.h"
+#include "Exception.h"
 #include "FileSystem.h"
+
+#include <cstdint>
 
 const TClass& TStrings::StaticClass() {
     static const TClass stringsClass =
@@ -27,7 +30,15 @@ void TStrings::Add(const std::string& line) {
 }
 
 void TStrings::LoadFromFile(const std::string& fileName) {
-    SetText(ReadWholeFileOrThrow(fileName));
+    const std::size_t limit = MaxTextSize();
+    FileContents file = ReadFileHead(fileName, limit < SIZE_MAX ? limit + 1 : limit);
+    if (file.Status != FileStatus::Read)
+        throw EFOpenError(fileName);
+    SetText(file.Bytes);
+}
+
+std::size_t TStrings::MaxTextSize() const {
+    return SIZE_MAX;
 }
 
 void TStrings::Assign(const TPersistent& source) {

@@ -23,9 +23,13 @@ public:
     std::string Text() const;
     void Add(const std::string& line);
 
-    // Reads the whole file (code page 932) as the text; EFOpenError when it
-    // cannot be opened.
+    // Reads the file (code page 932) as the text; EFOpenError when it cannot
+    // be opened. Of a file larger than MaxTextSize() only one byte more is
+    // read, and SetText refuses that, so a huge file costs nothing to refuse.
     void LoadFromFile(const std::string& fileName);
+    // The largest text SetText takes; SetText refuses a larger one with an
+    // error. Unlimited here.
+    virtual std::size_t MaxTextSize() const;
 
     void Assign(const TPersistent& source) override;
     void DefineProperties(TFiler& filer) override;
