@@ -155,7 +155,7 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
         std::string path = fileName;
         if (ExtractFilePath(path).empty())
             path = WindowsDirectory() + PathDelim + path;
-        const FileContents file = ReadWholeFile(path);
+        const FileContents file = ReadFileHead(path, MaxProfileBytes);
         if (file.Status == FileStatus::Read)
             value = FindProfileString(ProfileText(file.Bytes), section, key);
     }

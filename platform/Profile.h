@@ -22,12 +22,18 @@
 //   UTF-16LE byte order mark is read as UTF-16 and converted to code page 932
 //   ("?" for what it cannot hold); a UTF-8 byte order mark is not recognised
 //   and stays part of the first line. A NUL byte is an ordinary byte.
+// - Only the first 16 MiB of a file are read (MaxProfileBytes): a settings
+//   file holds a few kilobytes, and a larger one must not take the program's
+//   memory. A key beyond them is not found and gives its default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+inline constexpr std::size_t MaxProfileBytes = std::size_t{16} << 20;
 
 // The settings text of a file's bytes: the bytes themselves, or for a file with
 // the UTF-16LE byte order mark, its text converted to code page 932.

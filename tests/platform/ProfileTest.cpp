@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::string_literals;
@@ -140,6 +141,22 @@ TEST(Profile, NameAloneIsLookedForInTheWindowsDirectory) {
     const ScopedWindowsDirectory windows(dir.path().string());
     EXPECT_EQ(profileRead("s", "k", "dflt", "cfg.ini"), "system");
     EXPECT_EQ(profileRead("s", "k", "dflt", "CFG.INI"), "system");
+}
+
+TEST(Profile, OnlyTheFirst16MiBOfAFileAreRead) {
+    const TempDir dir;
+    const std::string path = dir.write("huge.ini", "[A]\r\nnear=1\r\n");
+    // A sparse file of 100 GB: nothing beyond its head may be read or held.
+    ASSERT_EQ(truncate(path.c_str(), std::int64_t{100} << 30), 0);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string inside = "\r\ninside=2\r\n";
+    const std::string beyond = "\r\nbeyond=3\r\n";
+    file.seekp(16 * 1024 * 1024 - static_cast<std::streamoff>(inside.size()));
+    file << inside << beyond;
+    file.close();
+    EXPECT_EQ(profileRead("A", "near", "dflt", path), "1");
+    EXPECT_EQ(profileRead("A", "inside", "dflt", path), "2");
+    EXPECT_EQ(profileRead("A", "beyond", "dflt", path), "dflt");
 }
 
 TEST(Profile, BufferSizeBoundsTheResult) {
