@@ -1,0 +1,107 @@
+// catalogue_runner FOLDER: the viewer on the catalogue in FOLDER (Koma.ini
+// and Data, as beside the executable), started as the program entry starts
+// it, then visited as a reader would: the opening ends, every comic is opened
+// from the selection screen and leafed to its last page, its buy panel opened
+// and closed, every comic reached with the comic arrows, and the quit question
+// answered Yes.
+//
+// Every box is printed on standard output, its text in UTF-8, one a line, and
+// answered OK or No (the last quit question Yes). Each step runs as an event
+// of the window system does, so that an error in it ends in the error box and
+// the visit goes on. Exits 0 when the visit has ended the application.
+#include "Application.h"
+#include "EventEntry.h"
+#include "Koma.h"
+#include "Main.h"
+#include "Program.h"
+#include "Select.h"
+#include "SystemPaths.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+// One action of the reader, then the messages it left waiting, as a picture
+// button processes them after its handler.
+void step(const std::function<void()>& action) {
+    EnterFromEventLoop(action);
+    Application->ProcessMessages();
+}
+
+void click(TFrmMain* form, void (TFrmMain::*handler)(TObject*, TMouseButton, TShiftState, int, int),
+           TControl* control) {
+    step([=] { (form->*handler)(control, mbLeft, {}, 0, 0); });
+}
+
+// Opens comic n from the selection screen; true when the viewer shows it.
+bool openFromSelection(int n) {
+    step([n] { FrmSelect->ISampleMouseUp(FrmSelect->Thumbnail(n), mbLeft, {}, 0, 0); });
+    return FrmMain->Visible();
+}
+
+void visit() {
+    step([] { FrmMain->POpenClick(FrmMain->POpen); });
+
+    int firstShown = 0;
+    for (int n = 1; n <= ComicCount; ++n) {
+        if (!openFromSelection(n))
+            continue;
+        if (firstShown == 0)
+            firstShown = n;
+        for (int page = 2; page <= PagesPerComic; ++page)
+            click(FrmMain, &TFrmMain::BLRMouseUp, FrmMain->BRight);
+        click(FrmMain, &TFrmMain::BBuyMouseUp, FrmMain->BBuy);
+        if (FrmMain->PBuy->Visible())
+            click(FrmMain, &TFrmMain::BBuyMouseUp, FrmMain->BBuy);
+        click(FrmMain, &TFrmMain::BSelectMouseUp, FrmMain->BSelect);
+    }
+
+    // From the first comic that showed to the last with the next-comic arrow,
+    // then back to the first of all; bounded, whatever the arrows do.
+    if (firstShown > 0 && openFromSelection(firstShown)) {
+        for (int moves = 0; CurrentComic < ComicCount && moves < MaxComics; ++moves)
+            click(FrmMain, &TFrmMain::BLRSkipMouseUp, FrmMain->BRightSkip);
+        for (int moves = 0; CurrentComic > 1 && moves < MaxComics; ++moves)
+            click(FrmMain, &TFrmMain::BLRSkipMouseUp, FrmMain->BLeftSkip);
+        click(FrmMain, &TFrmMain::BSelectMouseUp, FrmMain->BSelect);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: catalogue_runner FOLDER\n");
+        return 2;
+    }
+    const ScopedExeName exe{SystemExeName(std::string(argv[1]) + "/koma")};
+    bool quitting = false;
+    const ScopedMessageBoxHandler boxes([&quitting](const TMsgBoxRequest& request) {
+        std::printf("%s\n", DisplayText(request.Text).c_str());
+        std::fflush(stdout);
+        if (request.Buttons == TMsgBoxButtons::Ok)
+            return TMsgBoxResult::Ok;
+        return quitting ? TMsgBoxResult::Yes : TMsgBoxResult::No;
+    });
+
+    TApplication application;
+    const int status = application.RunGuarded([&] {
+        application.Initialize();
+        CreateWindows();
+        // Where the message loop would begin: the main window shows.
+        application.MainForm()->Show();
+        application.ProcessMessages();
+        visit();
+        quitting = true;
+        step([] { FrmSelect->BQuitMouseUp(FrmSelect->BQuit, mbLeft, {}, 0, 0); });
+    });
+    if (status != 0)
+        return status;
+    if (!application.Terminated()) {
+        std::fprintf(stderr, "catalogue_runner: the visit did not end the application\n");
+        return 3;
+    }
+    return 0;
+}

@@ -1,0 +1,460 @@
+// Damaged catalogues through the real program: each row builds a good
+// catalogue of three comics with one fault, runs catalogue_runner on it as a
+// child process (the start-up of the program entry, a visit of every screen,
+// the quit question answered Yes) and checks the boxes the reader sees, that
+// the program ends by itself with status 0, and its peak memory.
+#include "CaseName.h"
+#include "CodePage.h"
+#include "GifWriter.h"
+#include "TempDir.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// What one run of the runner gave.
+struct ChildRun {
+    std::string out, err;
+    bool hung = false;      // killed at the deadline
+    int status = 0;         // wait status
+    long peakKilobytes = 0; // the child's peak resident memory
+};
+
+// A pipe whose ends close with it.
+class Pipe {
+public:
+    Pipe() {
+        if (pipe2(ends_, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe2 failed");
+    }
+    ~Pipe() {
+        closeEnd(0);
+        closeEnd(1);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    int readEnd() const { return ends_[0]; }
+    int writeEnd() const { return ends_[1]; }
+    void closeEnd(int end) {
+        if (ends_[end] >= 0)
+            close(ends_[end]);
+        ends_[end] = -1;
+    }
+
+private:
+    int ends_[2];
+};
+
+// Runs the runner on `folder` on Qt's offscreen platform, collecting its
+// standard output and error until it ends or `deadline` passes; then it is
+// killed and the run counts as hung.
+ChildRun runCatalogue(const std::string& folder, std::chrono::seconds deadline) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        if (std::strncmp(*variable, "QT_QPA_PLATFORM=", 16) != 0)
+            environment.emplace_back(*variable);
+    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = KOMA_CATALOGUE_RUNNER, argument = folder;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+
+    Pipe out, err;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out.writeEnd(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err.writeEnd(), STDERR_FILENO);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error(std::string("cannot start the runner: ") + std::strerror(spawned));
+    out.closeEnd(1);
+    err.closeEnd(1);
+
+    ChildRun run;
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    pollfd fds[2] = {{out.readEnd(), POLLIN, 0}, {err.readEnd(), POLLIN, 0}};
+    std::string* into[2] = {&run.out, &run.err};
+    int open = 2;
+    while (open > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.hung = true;
+            kill(child, SIGKILL);
+            break;
+        }
+        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                into[i]->append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                fds[i].fd = -1; // ends when the child ends
+                --open;
+            }
+        }
+    }
+    rusage usage{};
+    while (wait4(child, &run.status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.peakKilobytes = usage.ru_maxrss;
+    return run;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+// The catalogue folder, for the rows to damage; names are below the folder,
+// in the file system's bytes.
+class Folder {
+public:
+    explicit Folder(std::filesystem::path root) : root_(std::move(root)) {}
+
+    std::string path(const std::string& name) const { return (root_ / name).string(); }
+    void write(const std::string& name, std::string_view bytes) const {
+        std::filesystem::create_directories((root_ / name).parent_path());
+        std::ofstream(root_ / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void remove(const std::string& name) const { std::filesystem::remove_all(root_ / name); }
+    void folderInstead(const std::string& name) const {
+        remove(name);
+        std::filesystem::create_directory(root_ / name);
+    }
+    void fifoInstead(const std::string& name) const {
+        remove(name);
+        if (mkfifo(path(name).c_str(), 0644) != 0)
+            throw std::runtime_error("mkfifo failed");
+    }
+    // A link to itself: it exists but cannot be read.
+    void linkLoopInstead(const std::string& name) const {
+        remove(name);
+        std::filesystem::create_symlink(path(name), root_ / name);
+    }
+    // A file of `size` bytes that takes no disk: all of it a hole.
+    void sparseInstead(const std::string& name, off_t size) const {
+        remove(name);
+        const int file = open(path(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const bool sized = file >= 0 && ftruncate(file, size) == 0;
+        if (file >= 0)
+            close(file);
+        if (!sized)
+            throw std::runtime_error("cannot make a sparse file");
+    }
+    // Replaces `from` with `to` in the settings file, which must hold it.
+    void editSettings(const std::string& from, const std::string& to) const {
+        std::ifstream in(root_ / "Koma.ini", std::ios::binary);
+        std::string settings((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t at = settings.find(from);
+        if (at == std::string::npos)
+            throw std::runtime_error("no " + from + " in the settings");
+        write("Koma.ini", settings.replace(at, from.size(), to));
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+const char* const goodSettings = "[Application]\r\nTitle=漫画見本\r\nMaxComicNum=3\r\n"
+                                 "[FileName]\r\nData1=Data1.txt\r\nStory1=Story1.txt\r\n"
+                                 "Data2=Data2.txt\r\nStory2=Story2.txt\r\n"
+                                 "Data3=Data3.txt\r\nStory3=Story3.txt\r\n"
+                                 "[Size]\r\nWidth=96\r\nHeight=134\r\n"
+                                 "[Position]\r\nComic1_X=45\r\nComic1_Y=150\r\n"
+                                 "Comic2_X=250\r\nComic2_Y=150\r\n"
+                                 "Comic3_X=455\r\nComic3_Y=150\r\n";
+
+// Three comics, every file in place. Data1.txt and Story1.txt are also what
+// comics without settings read.
+void writeGoodCatalogue(const Folder& folder) {
+    folder.write("Koma.ini", fromUtf8(goodSettings));
+    folder.write("Data/Shl00.gif", twoColourGif(600, 420));
+    folder.write("Data/Shl01.gif", twoColourGif(304, 420));
+    folder.write("Data/Shl02.gif", twoColourGif(600, 420));
+    for (int n = 1; n <= 3; ++n) {
+        const std::string number = std::to_string(n), nn = "0" + number;
+        folder.write("Data/Ph" + nn + ".gif", twoColourGif(96, 134));
+        folder.write("Data/Title" + nn + ".gif", twoColourGif(252, 52));
+        for (int page = 1; page <= 4; ++page)
+            folder.write("Data/C" + nn + "0" + std::to_string(page) + ".gif",
+                         twoColourGif(296, 420));
+        folder.write("Data/Data" + number + ".txt", fromUtf8("作品" + number + "\r\n全4頁\r\n"));
+        folder.write("Data/Story" + number + ".txt",
+                     fromUtf8("第" + number + "話の物語。\r\n続きは本で。\r\n"));
+        folder.write("Data/Buy" + nn + ".txt", fromUtf8("書店でお求めください。\r\n"));
+    }
+}
+
+// A GIF of `frames` images: the first of the whole size, then small ones,
+// each the image block of a small GIF with the same colour table.
+std::string manyFrameGif(int width, int height, int frames) {
+    const std::string first = twoColourGif(width, height), small = twoColourGif(8, 8);
+    // Header 6 bytes, screen descriptor 7, two colours 6; the file ends in ";".
+    constexpr std::size_t imageStart = 19;
+    if (small.at(imageStart) != ',' || small.back() != ';')
+        throw std::runtime_error("unexpected GIF layout");
+    const std::string image = small.substr(imageStart, small.size() - imageStart - 1);
+    std::string gif = first.substr(0, first.size() - 1);
+    for (int frame = 1; frame < frames; ++frame)
+        gif += image;
+    return gif + ";";
+}
+
+// The boxes, as the runner prints them; "{dir}" stands for the catalogue
+// folder as a box shows it.
+std::string cannotOpen(const std::string& name) {
+    return "ﾌｧｲﾙ {dir}/" + name + " は開けません.";
+}
+const std::string memoLimit = "文字列の大きさが ﾒﾓ の制限を越えました.";
+const std::string quitQuestion = "終了しますか？";
+
+std::vector<std::string> boxes(std::initializer_list<std::pair<std::string, int>> shown) {
+    std::vector<std::string> result;
+    for (const auto& [text, times] : shown)
+        result.insert(result.end(), static_cast<std::size_t>(times), text);
+    result.push_back(quitQuestion);
+    return result;
+}
+
+const std::vector<std::string> onlyTheQuitQuestion = boxes({});
+
+// With six comics, as the settings' defaults give, comics 4 to 6 have no
+// pictures (silently) and no purchase texts, which the buy button reports.
+const std::vector<std::string> sixComicsOfThree = boxes({{cannotOpen("Data/Buy04.txt"), 1},
+                                                         {cannotOpen("Data/Buy05.txt"), 1},
+                                                         {cannotOpen("Data/Buy06.txt"), 1}});
+
+// How often the visit reads a comic's files: opening each comic from the
+// selection screen, then the comic arrows from comic 1 to 3 and back. The
+// title, page 1 and the texts of comic 1 and 2 are read three times, of
+// comic 3 twice; the other pages and the purchase text once.
+struct DamagedCatalogue {
+    std::string name;
+    std::function<void(const Folder&)> damage;
+    std::vector<std::string> boxes;
+    std::string folder = "koma"; // the catalogue's folder name, in bytes
+};
+
+std::vector<DamagedCatalogue> damagedCatalogues() {
+    std::vector<DamagedCatalogue> rows = {
+        // The settings.
+        {"NoSettingsFile", [](const Folder& f) { f.remove("Koma.ini"); }, sixComicsOfThree},
+        {"SettingsInUtf8", [](const Folder& f) { f.write("Koma.ini", goodSettings); },
+         onlyTheQuitQuestion},
+        {"SettingsWithUtf8Mark", // hides [Application]: its keys give the defaults
+         [](const Folder& f) { f.write("Koma.ini", std::string("\xEF\xBB\xBF") + goodSettings); },
+         sixComicsOfThree},
+        {"SettingsWithNulBytes",
+         [](const Folder& f) {
+             f.editSettings("Title=", std::string("Title=\0\0", 8));
+             f.editSettings("[Size]", std::string("\0\r\n[Size]\0", 10));
+         },
+         onlyTheQuitQuestion},
+        {"MaxComicNumMinusOne",
+         [](const Folder& f) { f.editSettings("MaxComicNum=3", "MaxComicNum=-1"); },
+         onlyTheQuitQuestion},
+        {"MaxComicNumZero",
+         [](const Folder& f) { f.editSettings("MaxComicNum=3", "MaxComicNum=0"); },
+         onlyTheQuitQuestion},
+        {"MaxComicNum999",
+         [](const Folder& f) { f.editSettings("MaxComicNum=3", "MaxComicNum=999"); },
+         sixComicsOfThree},
+        {"MaxComicNumNotANumber",
+         [](const Folder& f) { f.editSettings("MaxComicNum=3", "MaxComicNum=three"); },
+         sixComicsOfThree},
+        {"ThumbnailSizeZero",
+         [](const Folder& f) { f.editSettings("Width=96\r\nHeight=134", "Width=0\r\nHeight=0"); },
+         onlyTheQuitQuestion},
+        {"ThumbnailSizeHuge",
+         [](const Folder& f) {
+             f.editSettings("Width=96\r\nHeight=134", "Width=1000000\r\nHeight=1000000");
+         },
+         onlyTheQuitQuestion},
+        {"ThumbnailPositionsNegative",
+         [](const Folder& f) {
+             f.editSettings("Comic1_X=45\r\nComic1_Y=150", "Comic1_X=-50\r\nComic1_Y=-1000000");
+         },
+         onlyTheQuitQuestion},
+        // The data folder.
+        {"NoDataFolder", [](const Folder& f) { f.remove("Data"); },
+         boxes({{cannotOpen("Data/Data1.txt"), 1},
+                {cannotOpen("Data/Data2.txt"), 1},
+                {cannotOpen("Data/Data3.txt"), 1}})},
+        {"PageOf1000Frames",
+         [](const Folder& f) { f.write("Data/C0202.gif", manyFrameGif(296, 420, 1000)); },
+         onlyTheQuitQuestion},
+        {"FolderAsPicture", [](const Folder& f) { f.folderInstead("Data/C0202.gif"); },
+         onlyTheQuitQuestion},
+        {"FolderAsText", [](const Folder& f) { f.folderInstead("Data/Data2.txt"); },
+         boxes({{cannotOpen("Data/Data2.txt"), 3}})},
+        {"FifoAsPage", [](const Folder& f) { f.fifoInstead("Data/C0202.gif"); },
+         boxes({{cannotOpen("Data/C0202.gif"), 1}})},
+        // Comic 1 never shows: the comic arrows start from comic 2.
+        {"LinkLoopAsFirstPage", [](const Folder& f) { f.linkLoopInstead("Data/C0101.gif"); },
+         boxes({{cannotOpen("Data/C0101.gif"), 2}})},
+        {"FifoAsStory", [](const Folder& f) { f.fifoInstead("Data/Story2.txt"); },
+         boxes({{cannotOpen("Data/Story2.txt"), 3}})},
+        {"LinkLoopAsData", [](const Folder& f) { f.linkLoopInstead("Data/Data3.txt"); },
+         boxes({{cannotOpen("Data/Data3.txt"), 2}})},
+        {"FifoAsPurchaseText", [](const Folder& f) { f.fifoInstead("Data/Buy01.txt"); },
+         boxes({{cannotOpen("Data/Buy01.txt"), 1}})},
+        {"MissingData", [](const Folder& f) { f.remove("Data/Data2.txt"); },
+         boxes({{cannotOpen("Data/Data2.txt"), 3}})},
+        {"MissingStory", [](const Folder& f) { f.remove("Data/Story3.txt"); },
+         boxes({{cannotOpen("Data/Story3.txt"), 2}})},
+        {"MissingPurchaseText", [](const Folder& f) { f.remove("Data/Buy02.txt"); },
+         boxes({{cannotOpen("Data/Buy02.txt"), 1}})},
+        {"InvalidShiftJisText",
+         [](const Folder& f) {
+             f.write("Data/Data1.txt", "\x81\r\n\xFF\xFE\xA0\x80 \x82\x7F\x85");
+         },
+         onlyTheQuitQuestion},
+        {"NulBytesInText",
+         [](const Folder& f) { f.write("Data/Story2.txt", std::string("a\0b\r\n\0\0\r\n\0", 10)); },
+         onlyTheQuitQuestion},
+        {"StoryOf65535Bytes",
+         [](const Folder& f) {
+             std::string story;
+             while (story.size() < 65535)
+                 story += fromUtf8("吾輩は猫である。名前はまだ無い。\r\n");
+             story.resize(65535 - 2);
+             f.write("Data/Story1.txt", story + "\r\n");
+         },
+         onlyTheQuitQuestion},
+        {"DataOf65536Bytes",
+         [](const Folder& f) { f.write("Data/Data2.txt", std::string(65536, 'x')); },
+         boxes({{memoLimit, 3}})},
+        {"PurchaseTextOf65536Bytes",
+         [](const Folder& f) { f.write("Data/Buy03.txt", std::string(65536, 'x')); },
+         boxes({{memoLimit, 1}})},
+        {"SparseDataOf400MB",
+         [](const Folder& f) { f.sparseInstead("Data/Data1.txt", off_t{400} << 20); },
+         boxes({{memoLimit, 2}})},
+        // Pictures beyond the size limit are no pictures; a 600 dpi A4 page shows.
+        {"Opening16384Square",
+         [](const Folder& f) { f.write("Data/Shl00.gif", oneColourGif(16384, 16384)); },
+         onlyTheQuitQuestion},
+        {"Page16384Square",
+         [](const Folder& f) { f.write("Data/C0101.gif", oneColourGif(16384, 16384)); },
+         onlyTheQuitQuestion},
+        {"Page65535Square",
+         [](const Folder& f) { f.write("Data/C0202.gif", oneColourGif(65535, 65535)); },
+         onlyTheQuitQuestion},
+        {"PageA4At600Dpi",
+         [](const Folder& f) { f.write("Data/C0102.gif", oneColourGif(4960, 7016)); },
+         onlyTheQuitQuestion},
+        // Folders of any name; the boxes name them readably.
+        {"JapaneseFolderName", [](const Folder&) {}, onlyTheQuitQuestion, "漫画 サンプル"},
+        {"JapaneseFolderNameMissingData", [](const Folder& f) { f.remove("Data/Data2.txt"); },
+         boxes({{cannotOpen("Data/Data2.txt"), 3}}), "漫画 サンプル"},
+        {"NotUtf8FolderName", [](const Folder& f) { f.remove("Data/Data2.txt"); },
+         boxes({{cannotOpen("Data/Data2.txt"), 3}}), "\xFF\xFE\x81\\"},
+    };
+
+    // Every picture of the screens and of comic 2, missing or unusable: no
+    // picture and no box.
+    const struct {
+        const char* name;
+        std::function<void(const Folder&, const std::string&)> damage;
+    } pictureFaults[] = {
+        {"Missing", [](const Folder& f, const std::string& name) { f.remove(name); }},
+        {"Empty", [](const Folder& f, const std::string& name) { f.write(name, ""); }},
+        {"Truncated",
+         [](const Folder& f, const std::string& name) {
+             const std::string gif = twoColourGif(296, 420);
+             f.write(name, gif.substr(0, gif.size() / 2));
+         }},
+        {"NotGif",
+         [](const Folder& f, const std::string& name) { f.write(name, "\x89PNG\r\n\x1A\n"); }},
+    };
+    const struct {
+        const char* name;
+        const char* file;
+    } pictures[] = {
+        {"Opening", "Data/Shl00.gif"},
+        {"ViewerBackground", "Data/Shl01.gif"},
+        {"SelectionBackground", "Data/Shl02.gif"},
+        {"Thumbnail", "Data/Ph02.gif"},
+        {"Title", "Data/Title02.gif"},
+        {"FirstPage", "Data/C0201.gif"},
+        {"LastPage", "Data/C0204.gif"},
+    };
+    for (const auto& fault : pictureFaults)
+        for (const auto& picture : pictures) {
+            rows.push_back({std::string(fault.name) + picture.name,
+                            [damage = fault.damage, file = std::string(picture.file)](
+                                const Folder& f) { damage(f, file); },
+                            onlyTheQuitQuestion});
+        }
+    return rows;
+}
+
+void PrintTo(const DamagedCatalogue& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DamagedCatalogueRun : public testing::TestWithParam<DamagedCatalogue> {};
+
+TEST_P(DamagedCatalogueRun, ShowsTheDocumentedBoxesAndEndsWithinTheMemoryBound) {
+    const DamagedCatalogue& row = GetParam();
+    TempDir dir;
+    const Folder folder(dir.path() / row.folder);
+    writeGoodCatalogue(folder);
+    row.damage(folder);
+
+    const std::string path = (dir.path() / row.folder).string();
+    const ChildRun run = runCatalogue(path, std::chrono::seconds(60));
+    ASSERT_FALSE(run.hung) << "still running after 60 s\n" << run.err;
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << "\n"
+                                       << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+
+    std::vector<std::string> expected;
+    for (std::string text : row.boxes) {
+        if (const std::size_t at = text.find("{dir}"); at != std::string::npos)
+            text.replace(at, 5, validUtf8(path));
+        expected.push_back(text);
+    }
+    EXPECT_EQ(lines(run.out), expected);
+    RecordProperty("peak_kib", std::to_string(run.peakKilobytes));
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's shadow memory and quarantine make the peak meaningless.
+    EXPECT_LT(run.peakKilobytes, 256 * 1024) << "peak resident memory in KiB";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedCatalogueRun, testing::ValuesIn(damagedCatalogues()),
+                         CaseName());
+
+} // namespace
