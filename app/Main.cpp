@@ -137,10 +137,10 @@ void TFrmMain::OpenComic(int n) {
     BLeftSkipDis->SetVisible(n == 1);
     BRightSkipDis->SetVisible(n != 1 && n == ComicCount);
     ISample->SetPicture(FrmSelect->Thumbnail(CurrentComic)->Picture());
-    TPicture none;
-    none.Bitmap();
-    PTitle->SetPicture(none);
-    PSub->SetPicture(none);
+    TPicture empty;
+    empty.Bitmap(); // an empty bitmap, as a missing picture file gives
+    PTitle->SetPicture(empty);
+    PSub->SetPicture(empty);
     MData->Lines().Clear();
     MStory->Lines().Clear();
     LStory->SetCaption("");
