@@ -118,8 +118,10 @@ const TClass& TApplication::StaticClass() {
 
 void TApplication::Initialize() {
     if (!QApplication::instance()) {
+        // Only while the window system starts: later fatal messages keep Qt's abort.
         previousQtMessageHandler = qInstallMessageHandler(endOnFatalQtMessage);
         qtApplication_ = std::make_unique<QApplication>(argumentCount, arguments);
+        qInstallMessageHandler(previousQtMessageHandler);
     }
     // The windows hide and show; only Terminate ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);

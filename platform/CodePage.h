@@ -40,8 +40,9 @@ bool isCharStart(std::string_view text, std::size_t index);
 // character becomes U+FFFD and the conversion goes on after it.
 std::string toUtf8(std::string_view ansi);
 
-// `bytes` as valid UTF-8: each byte that starts no valid sequence becomes
-// U+FFFD, everything else is kept.
+// `bytes` for display as UTF-8: each byte that starts no sequence, or one cut
+// short, becomes U+FFFD, everything else is kept (an overlong form is left to
+// the display, which shows it as U+FFFD too).
 std::string validUtf8(std::string_view bytes);
 
 // UTF-8 to code page 932. A character that code page 932 cannot hold, and a

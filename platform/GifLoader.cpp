@@ -18,8 +18,10 @@ constexpr std::uint64_t maxPixelsPerByte = 16384;
 
 // The program stays under 256 MiB whatever its data folder holds. About
 // 50 MiB of that is the program itself (Qt, fonts, windows; 30 MiB measured
-// offscreen), painting converts one window's area at most (1 MiB), and a load
-// holds the file's bytes while it decodes. The rest is shared out so:
+// offscreen), painting converts what one window repaints (under 2 MiB; a
+// smooth stretch of the sample picture, at most 1 Mi pixels, up to 8 MiB with
+// Qt's scaled copy), and a load holds the file's bytes while it decodes. The
+// rest is shared out so:
 // - a first image has at most 40 Mi pixels, one byte each: an A4 page
 //   scanned at 600 dpi (4960 × 7016, 33.2 Mi) still shows;
 // - a file is read up to 64 MiB: at an encoder's worst, one 12-bit code a
@@ -29,7 +31,7 @@ constexpr std::uint64_t maxPixelsPerByte = 16384;
 //   decodes) and 16 MiB for all other pictures of the screens, which at
 //   their normal sizes take under 1 MiB together. Copies share their rows,
 //   so a picture handed from panel to button to sample counts once.
-// Peak: 50 + 1 + 64 + 96 = 211 MiB.
+// Peak: 50 + 8 + 64 + 96 = 218 MiB.
 constexpr std::uint64_t maxImagePixels = std::uint64_t{40} << 20;
 constexpr std::size_t maxFileBytes = std::size_t{64} << 20;
 constexpr std::uint64_t maxLiveBitmapBytes = std::uint64_t{96} << 20;

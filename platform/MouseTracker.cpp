@@ -74,7 +74,8 @@ MouseTracker& MouseTracker::instance() {
 void MouseTracker::handle(TWinControl& receiver, QMouseEvent& event) {
     pointer_ = event.globalPosition().toPoint();
     pointerKnown_ = true;
-    // The window that held the capture is gone: so is the capture.
+    // The window that held the capture is gone while the captured control
+    // lives on elsewhere (a control may outlive its window): so is the capture.
     if (capture_ && !grabber_)
         releaseCapture();
     TControl* target = capture_;

@@ -27,10 +27,8 @@ protected:
         LastBuyFile.clear(); // no purchase text read yet, as at the program's start
     }
     void TearDown() override {
-        delete FrmSelect;
-        delete FrmMain;
-        FrmSelect = nullptr;
-        FrmMain = nullptr;
+        FreeAndNil(FrmSelect);
+        FreeAndNil(FrmMain);
         guiApplication().ProcessMessages();
     }
 

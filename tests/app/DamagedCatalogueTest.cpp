@@ -105,8 +105,10 @@ ChildRun runCatalogue(const std::string& folder, std::chrono::seconds deadline) 
             kill(child, SIGKILL);
             break;
         }
-        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
+        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+            kill(child, SIGKILL); // nothing more can be read: never wait on it
             break;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;

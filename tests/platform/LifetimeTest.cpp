@@ -82,6 +82,8 @@ TEST(Destruction, CaptureDoesNotOutliveItsWindow) {
     form->Show();
     guiApplication().ProcessMessages();
 
+    // Releasing a capture whose window has gone reached freed memory, which
+    // AddressSanitizer (the sanitizer build of the tests) reports.
     mouse(QEvent::MouseButtonPress, *form, {20, 20});
     ASSERT_EQ(MouseTracker::instance().capture(), panel);
     FreeAndNil(form);
