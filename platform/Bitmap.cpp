@@ -4,6 +4,7 @@
 #include "ClassBuilder.h"
 #include "Stream.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -129,6 +130,12 @@ void TBitmap::setColorTable(const std::vector<TRGBQuad>& colors) {
                             static_cast<char>(color.Red), static_cast<char>(color.Reserved)};
     dib_.colorsUsed =
         colors.size() == (1u << dib_.bitCount) ? 0 : static_cast<std::uint32_t>(colors.size());
+}
+
+std::uint64_t TBitmap::PixelBytes(int width, int height, TPixelFormat format) {
+    return bytesPerRow(static_cast<std::uint64_t>(std::max(width, 0)),
+                       static_cast<std::uint16_t>(bitCountOf(format))) *
+           static_cast<std::uint64_t>(std::max(height, 0));
 }
 
 std::size_t TBitmap::BytesPerRow() const {

@@ -75,6 +75,9 @@ public:
     // The bytes of the pixel rows of every bitmap alive in the process, rows
     // shared by copies counted once.
     static std::size_t LivePixelBytes();
+    // The bytes of pixel rows that a bitmap of that size and format holds,
+    // padded rows included; for deciding before anything is allocated.
+    static std::uint64_t PixelBytes(int width, int height, TPixelFormat format);
 
 private:
     // Pixel rows, counted in LivePixelBytes while they exist; their size never

@@ -101,7 +101,11 @@ FileContents ReadWholeFile(std::string_view path) {
 }
 
 std::string ReadWholeFileOrThrow(std::string_view path) {
-    FileContents contents = ReadWholeFile(path);
+    return ReadFileHeadOrThrow(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::string ReadFileHeadOrThrow(std::string_view path, std::size_t limit) {
+    FileContents contents = ReadFileHead(path, limit);
     if (contents.Status != FileStatus::Read)
         throw EFOpenError(std::string(path));
     return std::move(contents.Bytes);

@@ -44,3 +44,7 @@ std::string ReadWholeFileOrThrow(std::string_view path);
 // file's size. Ask for one byte more than a size bound to tell a file within
 // it from a larger one.
 FileContents ReadFileHead(std::string_view path, std::size_t limit);
+
+// The same, throwing EFOpenError, naming `path`, when the file is missing or
+// cannot be read.
+std::string ReadFileHeadOrThrow(std::string_view path, std::size_t limit);

@@ -107,9 +107,7 @@ bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
     const auto pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     if (pixels > maxImagePixels || pixels > (input.size - input.position) * maxPixelsPerByte)
         return false;
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) + 3) / 4 * 4;
-    if (TBitmap::LivePixelBytes() + rowBytes * static_cast<std::uint64_t>(height) >
-        maxLiveBitmapBytes)
+    if (TBitmap::LivePixelBytes() + TBitmap::PixelBytes(width, height, pf8bit) > maxLiveBitmapBytes)
         return false;
 
     // Decoded straight into the rows of a bitmap of its own, which `bitmap`

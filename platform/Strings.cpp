@@ -31,10 +31,7 @@ void TStrings::Add(const std::string& line) {
 
 void TStrings::LoadFromFile(const std::string& fileName) {
     const std::size_t limit = MaxTextSize();
-    FileContents file = ReadFileHead(fileName, limit < SIZE_MAX ? limit + 1 : limit);
-    if (file.Status != FileStatus::Read)
-        throw EFOpenError(fileName);
-    SetText(file.Bytes);
+    SetText(ReadFileHeadOrThrow(fileName, limit < SIZE_MAX ? limit + 1 : limit));
 }
 
 std::size_t TStrings::MaxTextSize() const {
