@@ -1,7 +1,6 @@
 #include "Strings.h"
 
 #include "ClassBuilder.h"
-#include "Exception.h"
 #include "FileSystem.h"
 
 #include <cstdint>
