@@ -8,6 +8,7 @@
 #include "CodePage.h"
 #include "Form.h"
 #include "GuiApplication.h"
+#include "QtBridge.h"
 #include "WindowDescription.h"
 
 #include <QFontMetrics>
@@ -20,7 +21,7 @@ namespace {
 
 // The size of the label's caption, `lines` lines broken at CR LF, in its font.
 std::string textBounds(TLabel& label, int lines) {
-    const QFontMetrics metrics(label.Font().ToQFont());
+    const QFontMetrics metrics(toQFont(label.Font()));
     const std::string& caption = label.Caption();
     int width = 0;
     for (std::size_t start = 0;;) {

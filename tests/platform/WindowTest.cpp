@@ -10,6 +10,7 @@
 #include "Label.h"
 #include "Memo.h"
 #include "Panel.h"
+#include "QtBridge.h"
 #include "ScopedApplication.h"
 #include "TempDir.h"
 #include "Timer.h"
@@ -463,7 +464,7 @@ TEST(Fonts, JapaneseFontsAreInstalledAndHaveEveryGlyph) {
         TFont font;
         font.SetName(fromUtf8(name));
         font.SetHeight(-15);
-        const QFont qfont = font.ToQFont();
+        const QFont qfont = toQFont(font);
         EXPECT_EQ(QFontInfo(qfont).family(), QString::fromStdString(TFont::FamilyFor(font.Name())));
         const QFontMetrics metrics(qfont);
         for (const char32_t c : QString::fromStdString(toUtf8(sample)).toUcs4())

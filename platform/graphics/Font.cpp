@@ -2,9 +2,6 @@
 
 #include "ClassBuilder.h"
 
-#include <QFont>
-#include <cstdlib>
-
 const TClass& TFont::StaticClass() {
     static const TClass fontClass =
         TClassBuilder<TFont>("TFont", TPersistent::StaticClass())
@@ -68,18 +65,6 @@ std::string TFont::FamilyFor(const std::string& name) {
     if (name == "Arial")
         return "sans-serif";
     return toUtf8(name);
-}
-
-QFont TFont::ToQFont() const {
-    QFont font(QString::fromStdString(FamilyFor(name_)));
-    font.setPixelSize(std::max(1, std::abs(height_)));
-    font.setBold(style_.Contains(fsBold));
-    font.setItalic(style_.Contains(fsItalic));
-    font.setUnderline(style_.Contains(fsUnderline));
-    font.setStrikeOut(style_.Contains(fsStrikeOut));
-    // Japanese text is shaped with Japanese glyph forms and line breaking.
-    font.setStyleHint(QFont::SansSerif);
-    return font;
 }
 
 void TFont::changed() {

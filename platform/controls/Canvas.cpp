@@ -101,7 +101,7 @@ void TCanvas::StretchDraw(const TRect& rect, const TGraphic& graphic) {
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
     painter_.save();
-    painter_.setFont(font_.ToQFont());
+    painter_.setFont(toQFont(font_));
     painter_.setPen(toQColor(font_.Color()));
     const QFontMetrics metrics(painter_.font());
     painter_.drawText(x, y + metrics.ascent(), toQString(text));
@@ -110,7 +110,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 
 void TCanvas::TextRect(const TRect& rect, const std::string& text, int flags) {
     painter_.save();
-    painter_.setFont(font_.ToQFont());
+    painter_.setFont(toQFont(font_));
     painter_.setPen(toQColor(font_.Color()));
     painter_.setClipRect(toQRect(rect), Qt::IntersectClip);
     painter_.drawText(toQRect(rect), flags, toQString(text));

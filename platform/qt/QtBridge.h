@@ -3,9 +3,11 @@
 #pragma once
 
 #include "Colors.h"
+#include "Font.h"
 #include "Types.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -16,6 +18,9 @@ class TBitmap;
 
 QColor toQColor(TColor color);
 QRect toQRect(const TRect& rect);
+// The installed font that stands in for `font` (see TFont::FamilyFor), at its
+// pixel height.
+QFont toQFont(const TFont& font);
 // Code page 932 to a QString; invalid bytes become U+FFFD, and a path formed
 // from the executable's folder shows that folder's own name (DisplayText).
 QString toQString(const std::string& ansi);

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "Component.h"
-#include "EventEntry.h"
 #include "MessageBox.h"
 
 #include <exception>
@@ -38,10 +37,7 @@ public:
         reference = form;
         if (!mainForm_)
             mainForm_ = form;
-        EnterFromEventLoop([form] {
-            form->ReadDescription();
-            form->DoCreate();
-        });
+        startForm(*form);
     }
 
     // The program entry's last resort: runs `program` and gives 0, or, when
@@ -82,6 +78,8 @@ public:
     void HandleException(const std::exception& error);
 
 private:
+    void startForm(TForm& form);
+
     std::unique_ptr<QApplication> qtApplication_;
     TForm* mainForm_ = nullptr;
     std::string title_;

@@ -56,7 +56,7 @@ void TLabel::Paint(TCanvas& canvas) {
         canvas.FillRect(ClientRect(), Color());
     QPainter& painter = canvas.Painter();
     painter.save();
-    painter.setFont(Font().ToQFont());
+    painter.setFont(toQFont(Font()));
     painter.setPen(toQColor(Font().Color()));
     painter.setClipRect(0, 0, Width(), Height(), Qt::IntersectClip);
     const QFontMetrics metrics(painter.font());
@@ -87,7 +87,7 @@ void TLabel::adjustSize() {
     // before it would overwrite the stored size.
     if (!autoSize_ || ComponentState().Contains(csLoading))
         return;
-    const QFontMetrics metrics(Font().ToQFont());
+    const QFontMetrics metrics(toQFont(Font()));
     int width = 0;
     const std::vector<std::string> lines = linesOf(Caption());
     for (const std::string& line : lines)

@@ -11,8 +11,6 @@
 
 #include <string>
 
-class QFont;
-
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 
@@ -43,7 +41,6 @@ public:
     // "ＭＳ ゴシック", IPAPGothic for "ＭＳ Ｐゴシック", a sans-serif for
     // "Arial", the name itself otherwise.
     static std::string FamilyFor(const std::string& name);
-    QFont ToQFont() const;
 
     // Called after every change, so that the control repaints.
     TNotifyEvent OnChange;

@@ -36,8 +36,7 @@ private:
 };
 
 TMemo::TMemo(TComponent* owner)
-    : TWinControl(owner, std::make_unique<MemoEdit>()),
-      lines_(std::make_unique<MemoLines>(*this)) {
+    : TWinControl(owner, std::make_unique<MemoEdit>()), lines_(std::make_unique<MemoLines>(*this)) {
     edit().document()->setDocumentMargin(textMargin);
     edit().setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit().setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -114,7 +113,7 @@ const std::vector<std::string>& TMemo::DisplayLines() const {
 
 std::vector<std::string> TMemo::layOut() const {
     std::vector<std::string> lines;
-    const QFont font = const_cast<TMemo*>(this)->Font().ToQFont();
+    const QFont font = toQFont(const_cast<TMemo*>(this)->Font());
     QTextOption option;
     option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     const int width = wrapWidth();
@@ -138,7 +137,7 @@ std::vector<std::string> TMemo::layOut() const {
 
 void TMemo::AppearanceChanged() {
     displayLines_.reset();
-    edit().setFont(Font().ToQFont());
+    edit().setFont(toQFont(Font()));
     QPalette palette = edit().palette();
     palette.setColor(QPalette::Base, toQColor(Color()));
     palette.setColor(QPalette::Text, toQColor(Font().Color()));

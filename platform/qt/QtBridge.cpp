@@ -5,6 +5,7 @@
 #include "SystemPaths.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 QColor toQColor(TColor color) {
@@ -79,4 +80,16 @@ QImage toQImage(const TBitmap& bitmap, const std::vector<int>& columns,
         }
     }
     return image;
+}
+
+QFont toQFont(const TFont& source) {
+    QFont font(QString::fromStdString(TFont::FamilyFor(source.Name())));
+    font.setPixelSize(std::max(1, std::abs(source.Height())));
+    font.setBold(source.Style().Contains(fsBold));
+    font.setItalic(source.Style().Contains(fsItalic));
+    font.setUnderline(source.Style().Contains(fsUnderline));
+    font.setStrikeOut(source.Style().Contains(fsStrikeOut));
+    // Japanese text is shaped with Japanese glyph forms and line breaking.
+    font.setStyleHint(QFont::SansSerif);
+    return font;
 }

@@ -80,15 +80,6 @@ void endOnFatalQtMessage(QtMsgType type, const QMessageLogContext& context,
 
 } // namespace
 
-void EnterFromEventLoop(const std::function<void()>& code) {
-    try {
-        code();
-    } catch (const std::exception& error) {
-        if (Application)
-            Application->HandleException(error);
-    }
-}
-
 std::string ErrorBoxText(const std::string& message) {
     if (message.empty())
         return message;
@@ -128,6 +119,13 @@ void TApplication::Initialize() {
     SetMessageBoxHandler(qtMessageBox);
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      [] { MouseTracker::instance().checkPointer(); });
+}
+
+void TApplication::startForm(TForm& form) {
+    EnterFromEventLoop([&form] {
+        form.ReadDescription();
+        form.DoCreate();
+    });
 }
 
 std::string TApplication::ExeName() const {
