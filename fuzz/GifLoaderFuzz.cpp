@@ -7,6 +7,7 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "GifLoader.h"
+#include "NativePainter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -24,7 +25,8 @@ void paint(const TBitmap& bitmap, const std::uint8_t* data, std::size_t size) {
     const int y = size >= 1 ? data[size - 1] : 0;
     QPainter painter(&surface);
     painter.setClipRect(x, y, 296 - x / 2, 420 - y);
-    TCanvas canvas(painter);
+    NativePainter native(painter);
+    TCanvas canvas(native);
     canvas.Draw(0, 0, bitmap);
     canvas.StretchDraw({x / 4, y / 4, x / 4 + 98, y / 4 + 138}, bitmap);
 }

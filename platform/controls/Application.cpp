@@ -4,81 +4,11 @@
 #include "CodePage.h"
 #include "EventEntry.h"
 #include "Form.h"
-#include "MouseTracker.h"
-#include "QtBridge.h"
+#include "QtMessageBox.h"
 #include "SystemPaths.h"
-
-#include <QAbstractEventDispatcher>
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
-#include <cstdio>
-#include <cstdlib>
+#include "WindowSystem.h"
 
 TApplication* Application = nullptr;
-
-namespace {
-
-int argumentCount = 1;
-char programName[] = "koma";
-char* arguments[] = {programName, nullptr};
-
-TMsgBoxResult qtMessageBox(const TMsgBoxRequest& request) {
-    QPointer<QWidget> active = QApplication::activeWindow();
-    QMessageBox box;
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(toQString(request.Caption));
-    box.setText(toQString(request.Text));
-    switch (request.Icon) {
-    case TMsgBoxIcon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case TMsgBoxIcon::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case TMsgBoxIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    }
-    if (request.Buttons == TMsgBoxButtons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.button(QMessageBox::Yes)->setText(QString::fromUtf8("はい(&Y)"));
-        box.button(QMessageBox::No)->setText(QString::fromUtf8("いいえ(&N)"));
-        box.setDefaultButton(QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-        box.button(QMessageBox::Ok)->setText(QString::fromUtf8("OK"));
-    }
-    const int answer = box.exec();
-    if (active)
-        active->activateWindow();
-    if (request.Buttons == TMsgBoxButtons::Ok)
-        return TMsgBoxResult::Ok;
-    return answer == QMessageBox::Yes ? TMsgBoxResult::Yes : TMsgBoxResult::No;
-}
-
-QtMessageHandler previousQtMessageHandler = nullptr;
-
-// Qt ends the process with an abort when it cannot go on, above all when no
-// window system can be reached; say why, in UTF-8, and end with a failure
-// status instead.
-void endOnFatalQtMessage(QtMsgType type, const QMessageLogContext& context,
-                         const QString& message) {
-    if (type != QtFatalMsg) {
-        if (previousQtMessageHandler)
-            previousQtMessageHandler(type, context, message);
-        else
-            std::fprintf(stderr, "%s\n",
-                         qFormatLogMessage(type, context, message).toUtf8().constData());
-        return;
-    }
-    std::fprintf(stderr, "%s: %s\n", programName, message.toUtf8().constData());
-    std::_Exit(EXIT_FAILURE);
-}
-
-} // namespace
 
 std::string ErrorBoxText(const std::string& message) {
     if (message.empty())
@@ -108,17 +38,8 @@ const TClass& TApplication::StaticClass() {
 }
 
 void TApplication::Initialize() {
-    if (!QApplication::instance()) {
-        // Only while the window system starts: later fatal messages keep Qt's abort.
-        previousQtMessageHandler = qInstallMessageHandler(endOnFatalQtMessage);
-        qtApplication_ = std::make_unique<QApplication>(argumentCount, arguments);
-        qInstallMessageHandler(previousQtMessageHandler);
-    }
-    // The windows hide and show; only Terminate ends the loop.
-    QApplication::setQuitOnLastWindowClosed(false);
+    windowSystem_ = std::make_unique<WindowSystem>();
     SetMessageBoxHandler(qtMessageBox);
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     [] { MouseTracker::instance().checkPointer(); });
 }
 
 void TApplication::startForm(TForm& form) {
@@ -137,7 +58,7 @@ void TApplication::Run() {
         return;
     if (mainForm_)
         mainForm_->Show();
-    QApplication::exec();
+    WindowSystem::run();
 }
 
 int TApplication::RunGuarded(const std::function<void()>& program) {
@@ -152,13 +73,11 @@ int TApplication::RunGuarded(const std::function<void()>& program) {
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    WindowSystem::exit();
 }
 
 void TApplication::ProcessMessages() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    MouseTracker::instance().checkPointer();
+    WindowSystem::processEvents();
 }
 
 TMsgBoxResult TApplication::MessageBox(const std::string& text, const std::string& caption,

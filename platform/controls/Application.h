@@ -8,11 +8,12 @@
 #include "MessageBox.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
-class QApplication;
 class TForm;
+class WindowSystem;
 
 class TApplication : public TComponent {
 public:
@@ -22,8 +23,8 @@ public:
     static const TClass& StaticClass();
     const TClass& ClassType() const override { return StaticClass(); }
 
-    // Starts the window system (a QApplication, unless one exists already,
-    // as in tests) and installs the message box.
+    // Starts the window system (unless it runs already, as in tests) and
+    // installs the message box.
     void Initialize();
 
     // Creates a window of class T owned by the application: sets `reference`,
@@ -80,7 +81,7 @@ public:
 private:
     void startForm(TForm& form);
 
-    std::unique_ptr<QApplication> qtApplication_;
+    std::unique_ptr<WindowSystem> windowSystem_;
     TForm* mainForm_ = nullptr;
     std::string title_;
     bool terminated_ = false;

@@ -8,14 +8,28 @@
 #include "Font.h"
 #include "Types.h"
 
+#include <functional>
 #include <string>
 
-class QPainter;
+class NativePainter;
 class TGraphic;
+
+// Where text sits across the rectangle it is drawn in.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// How TextRect lays text out in its rectangle.
+struct TTextFormat {
+    TAlignment Alignment = taLeftJustify;
+    // Centred from top to bottom, else at the top.
+    bool CentredVertically = false;
+    // One line: line breaks show as spaces.
+    bool SingleLine = false;
+};
 
 class TCanvas {
 public:
-    explicit TCanvas(QPainter& painter) : painter_(painter) {}
+    // For the platform's painting, which owns the painter.
+    explicit TCanvas(NativePainter& painter) : painter_(painter) {}
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -33,14 +47,22 @@ public:
     // pixels is sampled instead (the pixel under each painted pixel's centre),
     // only where it shows.
     void StretchDraw(const TRect& rect, const TGraphic& graphic);
-    // Text (code page 932) in Font, its top-left corner at (x, y).
-    void TextOut(int x, int y, const std::string& text);
-    // Text lines laid out in `rect` by `flags` (Qt alignment flags), clipped.
-    void TextRect(const TRect& rect, const std::string& text, int flags);
+    // Text (code page 932) in Font, laid out in `rect` by `format`. What
+    // reaches beyond `rect` is clipped only where the canvas ends.
+    void TextRect(const TRect& rect, const std::string& text, TTextFormat format);
 
-    QPainter& Painter() { return painter_; }
+    // Runs `paint` with a canvas whose origin is the top-left corner of
+    // `bounds` and which is clipped to them: how a control without a window
+    // paints on its parent's.
+    void PaintWithin(const TRect& bounds, const std::function<void(TCanvas&)>& paint);
 
 private:
-    QPainter& painter_;
+    NativePainter& painter_;
     TFont font_;
 };
+
+// The width of one line of text (code page 932) in `font`, in pixels.
+int TextWidth(const TFont& font, const std::string& line);
+// The height of a line of text in `font`: from the top of its tallest
+// character to the bottom of its lowest.
+int TextHeight(const TFont& font);

@@ -2,40 +2,12 @@
 
 #include "Application.h"
 #include "ClassBuilder.h"
-#include "ControlWidget.h"
-#include "EventEntry.h"
-#include "QtBridge.h"
+#include "FormWidget.h"
+#include "NativeWidget.h"
 #include "WindowDescription.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
+#include <algorithm>
 #include <map>
-
-class FormWidget : public ControlWidget {
-public:
-    FormWidget() : ControlWidget(Qt::Window) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        // The window decides itself whether and how it closes.
-        event->ignore();
-        EnterFromEventLoop([this] { form()->Close(); });
-    }
-    void moveEvent(QMoveEvent* event) override {
-        ControlWidget::moveEvent(event);
-        // The user moved the window: remember where, so that it stays there.
-        TForm* window = form();
-        window->StoreBounds(Bounds(x(), y(), window->Width(), window->Height()));
-    }
-    void showEvent(QShowEvent* event) override {
-        ControlWidget::showEvent(event);
-        EnterFromEventLoop([this] { form()->shown(); });
-    }
-
-private:
-    TForm* form() { return static_cast<TForm*>(controlOf(this)); }
-};
 
 namespace {
 
@@ -56,7 +28,8 @@ void RegisterWindowDescription(const std::string& className, std::string_view te
     descriptions()[className] = {std::string(text), sourceName};
 }
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, std::make_unique<FormWidget>()) {
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner, std::make_unique<NativeWidget>(std::make_unique<FormWidget>())) {
     SetVisible(false);
     applyWindowFlags();
 }
@@ -131,16 +104,11 @@ void TForm::Close() {
 }
 
 bool TForm::Showing() const {
-    return Visible() && Widget()->isVisible();
+    return Visible() && Widget().visible();
 }
 
 void TForm::BoundsChanged(const TRect&) {
-    QWidget* widget = Widget();
-    widget->move(Left(), Top());
-    if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin)
-        widget->resize(Width(), Height());
-    else
-        widget->setFixedSize(Width(), Height());
+    window().place(BoundsRect(), borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin);
     AlignControls();
 }
 
@@ -148,37 +116,32 @@ void TForm::VisibleChanged() {
     if (Visible() && !placed_) {
         // Centred the first time it is shown; afterwards where the user put it.
         placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            const QSize frame = Widget()->frameGeometry().size();
-            const int width = std::max(frame.width(), Width());
-            const int height = std::max(frame.height(), Height());
-            SetBounds(std::max(0, (area.width() - width) / 2),
-                      std::max(0, (area.height() - height) / 2), Width(), Height());
+        if (const std::optional<TRect> area = FormWidget::screenArea()) {
+            const TRect frame = window().frameBounds();
+            const int width = std::max(frame.Width(), Width());
+            const int height = std::max(frame.Height(), Height());
+            SetBounds(std::max(0, (area->Width() - width) / 2),
+                      std::max(0, (area->Height() - height) / 2), Width(), Height());
         }
     }
-    Widget()->setVisible(Visible());
+    Widget().setVisible(Visible());
 }
 
 void TForm::AppearanceChanged() {
-    Widget()->setWindowTitle(toQString(Caption()));
+    window().setTitle(Caption());
     Invalidate();
 }
 
 void TForm::applyWindowFlags() {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (borderIcons_.Contains(biSystemMenu))
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (borderIcons_.Contains(biMinimize))
-        flags |= Qt::WindowMinimizeButtonHint;
-    // A single border cannot be resized, so it is never maximised either.
-    if (borderIcons_.Contains(biMaximize) && borderStyle_ == bsSizeable)
-        flags |= Qt::WindowMaximizeButtonHint;
-    const bool visible = Widget()->isVisible();
-    Widget()->setWindowFlags(flags);
+    const bool visible = Widget().visible();
+    window().setFrame(borderIcons_, borderStyle_);
     BoundsChanged(BoundsRect());
     if (visible)
-        Widget()->show();
+        Widget().setVisible(true);
+}
+
+FormWidget& TForm::window() const {
+    return static_cast<FormWidget&>(*Widget());
 }
 
 void TForm::shown() {

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+class FormWidget;
+
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -65,6 +67,7 @@ protected:
 
 private:
     friend class FormWidget;
+    FormWidget& window() const;
     void applyWindowFlags();
     void shown();
 

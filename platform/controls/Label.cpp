@@ -1,11 +1,8 @@
 #include "Label.h"
 
-#include "Canvas.h"
 #include "ClassBuilder.h"
-#include "QtBridge.h"
 
-#include <QFontMetrics>
-#include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -54,22 +51,13 @@ void TLabel::SetTransparent(bool transparent) {
 void TLabel::Paint(TCanvas& canvas) {
     if (!transparent_)
         canvas.FillRect(ClientRect(), Color());
-    QPainter& painter = canvas.Painter();
-    painter.save();
-    painter.setFont(toQFont(Font()));
-    painter.setPen(toQColor(Font().Color()));
-    painter.setClipRect(0, 0, Width(), Height(), Qt::IntersectClip);
-    const QFontMetrics metrics(painter.font());
-    const int flags = alignment_ == taCenter         ? Qt::AlignHCenter
-                      : alignment_ == taRightJustify ? Qt::AlignRight
-                                                     : Qt::AlignLeft;
+    const int lineHeight = TextHeight(canvas.Font());
     int y = 0;
     for (const std::string& line : linesOf(Caption())) {
-        painter.drawText(QRect(0, y, Width(), metrics.height()),
-                         flags | Qt::AlignTop | Qt::TextSingleLine, toQString(line));
-        y += metrics.height();
+        canvas.TextRect(Bounds(0, y, Width(), lineHeight), line,
+                        {.Alignment = alignment_, .CentredVertically = false, .SingleLine = true});
+        y += lineHeight;
     }
-    painter.restore();
 }
 
 void TLabel::Loaded() {
@@ -87,10 +75,9 @@ void TLabel::adjustSize() {
     // before it would overwrite the stored size.
     if (!autoSize_ || ComponentState().Contains(csLoading))
         return;
-    const QFontMetrics metrics(toQFont(Font()));
     int width = 0;
     const std::vector<std::string> lines = linesOf(Caption());
     for (const std::string& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(toQString(line)));
-    SetBounds(Left(), Top(), width, metrics.height() * static_cast<int>(lines.size()));
+        width = std::max(width, TextWidth(Font(), line));
+    SetBounds(Left(), Top(), width, TextHeight(Font()) * static_cast<int>(lines.size()));
 }

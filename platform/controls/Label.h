@@ -3,9 +3,8 @@
 // background colour (unless transparent), clipped at its bounds.
 #pragma once
 
+#include "Canvas.h"
 #include "GraphicControl.h"
-
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TLabel : public TGraphicControl {
 public:

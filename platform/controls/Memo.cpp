@@ -3,19 +3,7 @@
 #include "ClassBuilder.h"
 #include "CodePage.h"
 #include "MemoEdit.h"
-#include "QtBridge.h"
-
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTextLayout>
-
-namespace {
-
-// Space between the box's edge and its text, on each side.
-constexpr int textMargin = 2;
-
-} // namespace
+#include "NativeWidget.h"
 
 EMemoTooLarge::EMemoTooLarge() : Exception("文字列の大きさが ﾒﾓ の制限を越えました"_sjis) {}
 
@@ -36,10 +24,8 @@ private:
 };
 
 TMemo::TMemo(TComponent* owner)
-    : TWinControl(owner, std::make_unique<MemoEdit>()), lines_(std::make_unique<MemoLines>(*this)) {
-    edit().document()->setDocumentMargin(textMargin);
-    edit().setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    edit().setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    : TWinControl(owner, std::make_unique<NativeWidget>(std::make_unique<MemoEdit>())),
+      lines_(std::make_unique<MemoLines>(*this)) {
     SetColor(clWindow);
     SetBounds(0, 0, 185, 89);
     AppearanceChanged();
@@ -75,7 +61,7 @@ void TMemo::SetText(const std::string& text) {
     std::string shown;
     for (const std::string& line : TStrings::SplitLines(text))
         shown += (shown.empty() ? "" : "\n") + line;
-    edit().setPlainText(toQString(shown));
+    edit().showText(shown);
 }
 
 void TMemo::SetReadOnly(bool readOnly) {
@@ -86,7 +72,7 @@ void TMemo::SetReadOnly(bool readOnly) {
 void TMemo::SetWordWrap(bool wordWrap) {
     displayLines_.reset();
     wordWrap_ = wordWrap;
-    edit().setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    edit().setWordWrap(wordWrap);
 }
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {
@@ -94,15 +80,13 @@ void TMemo::SetScrollBars(TScrollStyle scrollBars) {
     scrollBars_ = scrollBars;
     const bool vertical = scrollBars == ssVertical || scrollBars == ssBoth;
     const bool horizontal = scrollBars == ssHorizontal || scrollBars == ssBoth;
-    edit().setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    edit().setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
-                                                   : Qt::ScrollBarAlwaysOff);
+    edit().setScrollBars(vertical, horizontal);
 }
 
 void TMemo::SetBorderStyle(TFormBorderStyle style) {
     displayLines_.reset();
     borderStyle_ = style;
-    edit().setFrameShape(style == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    edit().setBorder(style != bsNone);
 }
 
 const std::vector<std::string>& TMemo::DisplayLines() const {
@@ -112,36 +96,13 @@ const std::vector<std::string>& TMemo::DisplayLines() const {
 }
 
 std::vector<std::string> TMemo::layOut() const {
-    std::vector<std::string> lines;
-    const QFont font = toQFont(const_cast<TMemo*>(this)->Font());
-    QTextOption option;
-    option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    const int width = wrapWidth();
-    for (const std::string& paragraph : TStrings::SplitLines(text_)) {
-        const QString text = toQString(paragraph);
-        QTextLayout layout(text, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int count = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines.push_back(fromQString(text.mid(line.textStart(), line.textLength())));
-            ++count;
-        }
-        layout.endLayout();
-        if (count == 0)
-            lines.emplace_back(); // an empty paragraph is one empty line
-    }
-    return lines;
+    return MemoEdit::layOut(TStrings::SplitLines(text_), const_cast<TMemo*>(this)->Font(),
+                            wordWrap_, wrapWidth());
 }
 
 void TMemo::AppearanceChanged() {
     displayLines_.reset();
-    edit().setFont(toQFont(Font()));
-    QPalette palette = edit().palette();
-    palette.setColor(QPalette::Base, toQColor(Color()));
-    palette.setColor(QPalette::Text, toQColor(Font().Color()));
-    edit().setPalette(palette);
+    edit().setAppearance(Font(), Color());
 }
 
 void TMemo::BoundsChanged(const TRect& previous) {
@@ -149,18 +110,13 @@ void TMemo::BoundsChanged(const TRect& previous) {
     displayLines_.reset();
 }
 
-QPlainTextEdit& TMemo::edit() const {
-    return static_cast<QPlainTextEdit&>(*Widget());
+MemoEdit& TMemo::edit() const {
+    return static_cast<MemoEdit&>(*Widget());
 }
 
 // The width the text wraps at: the box less its frame, its vertical scroll
 // bar and the text margins.
 int TMemo::wrapWidth() const {
-    QPlainTextEdit& box = edit();
-    int width = Width() - 2 * textMargin;
-    if (borderStyle_ != bsNone)
-        width -= 2 * box.frameWidth();
-    if (scrollBars_ == ssVertical || scrollBars_ == ssBoth)
-        width -= box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
-    return std::max(width, 1);
+    return edit().textWidth(Width(), borderStyle_ != bsNone,
+                            scrollBars_ == ssVertical || scrollBars_ == ssBoth);
 }

@@ -28,7 +28,7 @@ public:
     EMemoTooLarge();
 };
 
-class QPlainTextEdit;
+class MemoEdit;
 
 class TMemo : public TWinControl {
 public:
@@ -63,7 +63,7 @@ protected:
 
 private:
     class MemoLines;
-    QPlainTextEdit& edit() const;
+    MemoEdit& edit() const;
     int wrapWidth() const;
 
     std::vector<std::string> layOut() const;

@@ -3,8 +3,6 @@
 #include "Canvas.h"
 #include "ClassBuilder.h"
 
-#include <QPainter>
-
 TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
     SetBounds(0, 0, 185, 41);
 }
@@ -42,5 +40,6 @@ void TPanel::Paint(TCanvas& canvas) {
         canvas.Line(0, bottom, right, bottom, dark);
     }
     if (!Caption().empty())
-        canvas.TextRect(ClientRect(), Caption(), Qt::AlignCenter);
+        canvas.TextRect(ClientRect(), Caption(),
+                        {.Alignment = taCenter, .CentredVertically = true, .SingleLine = false});
 }

@@ -1,17 +1,13 @@
 #include "Timer.h"
 
 #include "ClassBuilder.h"
-#include "EventEntry.h"
+#include "IntervalTimer.h"
 
-#include <QTimer>
-
-TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(std::make_unique<QTimer>()) {
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
-        EnterFromEventLoop([this] {
-            if (OnTimer)
-                OnTimer(this);
-        });
-    });
+TTimer::TTimer(TComponent* owner)
+    : TComponent(owner), timer_(std::make_unique<IntervalTimer>([this] {
+          if (OnTimer)
+              OnTimer(this);
+      })) {
     update();
 }
 

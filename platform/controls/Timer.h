@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QTimer;
+class IntervalTimer;
 
 class TTimer : public TComponent {
 public:
@@ -27,7 +27,7 @@ public:
 private:
     void update();
 
-    std::unique_ptr<QTimer> timer_;
+    std::unique_ptr<IntervalTimer> timer_;
     bool enabled_ = true;
     int interval_ = 1000;
 };

@@ -3,16 +3,14 @@
 #include "Canvas.h"
 #include "ClassBuilder.h"
 #include "ControlWidget.h"
-#include "QtBridge.h"
-
-#include <QPainter>
+#include "NativeWidget.h"
 
 TWinControl::TWinControl(TComponent* owner)
-    : TWinControl(owner, std::make_unique<ControlWidget>()) {}
+    : TWinControl(owner, std::make_unique<NativeWidget>(std::make_unique<ControlWidget>())) {}
 
-TWinControl::TWinControl(TComponent* owner, std::unique_ptr<QWidget> widget)
+TWinControl::TWinControl(TComponent* owner, std::unique_ptr<NativeWidget> widget)
     : TControl(owner), widget_(std::move(widget)) {
-    ControlWidget::bind(widget_.get(), this);
+    ControlWidget::bind(widget_->get(), this);
 }
 
 TWinControl::~TWinControl() {
@@ -37,7 +35,7 @@ TControl* TWinControl::ControlAtPos(TPoint point) const {
 }
 
 void TWinControl::Invalidate() {
-    widget_->update();
+    widget_->invalidate();
 }
 
 void TWinControl::Repaint() {
@@ -45,19 +43,18 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::InvalidateRect(const TRect& rect) {
-    widget_->update(toQRect(rect));
+    widget_->invalidate(rect);
 }
 
 void TWinControl::RepaintRect(const TRect& rect) {
-    widget_->repaint(toQRect(rect));
+    widget_->repaint(rect);
 }
 
 bool TWinControl::Showing() const {
-    return widget_->isVisible();
+    return widget_->visible();
 }
 
-void TWinControl::PaintWidget(QPainter& painter, const TRect& dirty) {
-    TCanvas canvas(painter);
+void TWinControl::PaintWidget(TCanvas& canvas, const TRect& dirty) {
     canvas.Font().Assign(Font());
     EraseBackground(canvas);
     Paint(canvas);
@@ -67,13 +64,10 @@ void TWinControl::PaintWidget(QPainter& painter, const TRect& dirty) {
             bounds.Right <= dirty.Left || bounds.Left >= dirty.Right ||
             bounds.Bottom <= dirty.Top || bounds.Top >= dirty.Bottom)
             continue;
-        painter.save();
-        painter.translate(bounds.Left, bounds.Top);
-        painter.setClipRect(0, 0, bounds.Width(), bounds.Height(), Qt::IntersectClip);
-        TCanvas childCanvas(painter);
-        childCanvas.Font().Assign(control->Font());
-        control->Paint(childCanvas);
-        painter.restore();
+        canvas.PaintWithin(bounds, [control](TCanvas& childCanvas) {
+            childCanvas.Font().Assign(control->Font());
+            control->Paint(childCanvas);
+        });
     }
 }
 
@@ -93,7 +87,7 @@ void TWinControl::EraseBackground(TCanvas& canvas) {
 }
 
 void TWinControl::BoundsChanged(const TRect&) {
-    widget_->setGeometry(Left(), Top(), Width(), Height());
+    widget_->setGeometry(BoundsRect());
     AlignControls();
 }
 
@@ -110,8 +104,8 @@ void TWinControl::VisibleChanged() {
 
 void TWinControl::ParentChanged(TWinControl*) {
     const bool visible = Visible();
-    widget_->setParent(Parent() ? Parent()->Widget() : nullptr);
-    widget_->setGeometry(Left(), Top(), Width(), Height());
+    widget_->setParent(Parent() ? &Parent()->Widget() : nullptr);
+    widget_->setGeometry(BoundsRect());
     widget_->setVisible(visible && Parent());
 }
 

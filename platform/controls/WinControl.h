@@ -1,4 +1,4 @@
-// TWinControl: a control with a window of its own, one QWidget nested as the
+// TWinControl: a control with a window of its own, one widget nested as the
 // controls are nested. It paints its background and itself, then its visible
 // graphic children in creation order; its windowed children lie above them.
 //
@@ -13,8 +13,8 @@
 // The border of a window or text box.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
-class QPainter;
-class QWidget;
+// The control's widget on the window system's side; see qt/NativeWidget.h.
+class NativeWidget;
 
 class TWinControl : public TControl {
 public:
@@ -37,10 +37,10 @@ public:
     bool Showing() const override;
 
     // The control's widget; for the platform's own use.
-    QWidget* Widget() const { return widget_.get(); }
+    NativeWidget& Widget() const { return *widget_; }
     // Paints the widget: background, Paint, graphic children. Called by the
     // widget's paint event.
-    void PaintWidget(QPainter& painter, const TRect& dirty);
+    void PaintWidget(TCanvas& canvas, const TRect& dirty);
 
     void GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) override;
     // Where children aligned to the client area go: the client rectangle, less
@@ -53,7 +53,7 @@ protected:
     // For subclasses with a widget of another kind (a top-level window, a
     // text box); `widget` must have been made by MakeControlWidget or carry
     // the control as the ControlWidget does.
-    TWinControl(TComponent* owner, std::unique_ptr<QWidget> widget);
+    TWinControl(TComponent* owner, std::unique_ptr<NativeWidget> widget);
 
     // Fills the background with Color; a control that paints all of itself,
     // or wants what was there before, overrides it to do nothing.
@@ -68,6 +68,6 @@ private:
     void insertControl(TControl* control);
     void removeControl(TControl* control);
 
-    std::unique_ptr<QWidget> widget_;
+    std::unique_ptr<NativeWidget> widget_;
     std::vector<TControl*> controls_;
 };

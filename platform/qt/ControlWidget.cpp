@@ -2,6 +2,7 @@
 
 #include "EventEntry.h"
 #include "MouseTracker.h"
+#include "NativePainter.h"
 #include "WinControl.h"
 
 #include <QMouseEvent>
@@ -36,7 +37,9 @@ void ControlWidget::paintEvent(QPaintEvent* event) {
     const QRect dirty = event->rect();
     EnterFromEventLoop([&] {
         QPainter painter(this);
-        control->PaintWidget(painter,
+        NativePainter native(painter);
+        TCanvas canvas(native);
+        control->PaintWidget(canvas,
                              {dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
     });
 }

@@ -2,6 +2,7 @@
 
 #include "ControlWidget.h"
 #include "EventEntry.h"
+#include "NativeWidget.h"
 #include "WinControl.h"
 
 #include <QApplication>

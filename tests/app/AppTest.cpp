@@ -4,6 +4,7 @@
 #include "GuiApplication.h"
 #include "Koma.h"
 #include "Main.h"
+#include "NativeWidget.h"
 #include "Pictures.h"
 #include "ScopedApplication.h"
 #include "Select.h"

@@ -7,6 +7,7 @@
 #include "GuiApplication.h"
 #include "Koma.h"
 #include "Main.h"
+#include "NativeWidget.h"
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"

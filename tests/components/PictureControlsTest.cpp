@@ -10,6 +10,7 @@
 #include "GuiApplication.h"
 #include "Icon.h"
 #include "MemoryStream.h"
+#include "NativeWidget.h"
 #include "Pictures.h"
 #include "TechBtn.h"
 #include "TechPnl.h"

@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "GuiApplication.h"
 #include "MouseTracker.h"
+#include "NativeWidget.h"
 #include "Panel.h"
 
 #include <QTest>

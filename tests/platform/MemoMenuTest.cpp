@@ -5,6 +5,7 @@
 #include "Form.h"
 #include "GuiApplication.h"
 #include "Memo.h"
+#include "NativeWidget.h"
 
 #include <QApplication>
 #include <QClipboard>

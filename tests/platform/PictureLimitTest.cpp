@@ -13,6 +13,7 @@
 #include "GuiApplication.h"
 #include "Image.h"
 #include "Memo.h"
+#include "NativeWidget.h"
 #include "Panel.h"
 #include "Picture.h"
 #include "TempDir.h"

@@ -9,6 +9,7 @@
 #include "Image.h"
 #include "Label.h"
 #include "Memo.h"
+#include "NativeWidget.h"
 #include "Panel.h"
 #include "QtBridge.h"
 #include "ScopedApplication.h"

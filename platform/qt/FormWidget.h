@@ -1,0 +1,35 @@
+// The top-level widget of a window (TForm): it hands the close box and the
+// window manager's close request to the window, remembers where the user
+// moves it, and tells the window when it is shown.
+#pragma once
+
+#include "ControlWidget.h"
+#include "Form.h"
+#include "Types.h"
+
+#include <optional>
+#include <string>
+
+class FormWidget : public ControlWidget {
+public:
+    FormWidget() : ControlWidget(Qt::Window) {}
+
+    // The window's frame, from its border icons and style. Qt hides a window
+    // whose frame changes.
+    void setFrame(TBorderIcons icons, TFormBorderStyle style);
+    // Moves the window, and sizes it (fixed unless the border can be sized).
+    void place(const TRect& bounds, bool sizeable);
+    void setTitle(const std::string& caption);
+    // The window with its frame, on the screen.
+    TRect frameBounds() const;
+    // The primary screen's area, if there is a screen.
+    static std::optional<TRect> screenArea();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TForm* form() { return static_cast<TForm*>(controlOf(this)); }
+};

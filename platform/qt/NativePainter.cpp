@@ -1,0 +1,131 @@
+#include "NativePainter.h"
+
+#include "Bitmap.h"
+#include "CodePage.h"
+#include "Font.h"
+#include "QtBridge.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintEngine>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A bitmap of up to this many pixels is stretched as a whole by Qt's smooth
+// scaling; a larger one is sampled, one pixel for each pixel painted, so that
+// a huge picture in a small control costs only the control's area.
+constexpr std::int64_t maxStretchedWhole = std::int64_t{1} << 20;
+
+// The part of the painter's coordinates that painting can change: the region
+// being repainted (the paint engine's system clip, in device coordinates) or
+// else the whole device, within the painter's own clip.
+QRect paintableArea(QPainter& painter) {
+    const QTransform toLogical = painter.deviceTransform().inverted();
+    const QRegion repainted = painter.paintEngine()->systemClip();
+    const QRect device = repainted.isEmpty()
+                             ? QRect(0, 0, painter.device()->width(), painter.device()->height())
+                             : repainted.boundingRect();
+    QRect area = toLogical.mapRect(QRectF(device)).toAlignedRect();
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect().toAlignedRect();
+    return area;
+}
+
+// The source positions, one for each of `count` painted pixels from `first`
+// on, of a `length` pixel long bitmap stretched over `span` pixels from
+// `start`: the source pixel under each painted pixel's centre.
+std::vector<int> samples(int first, int count, int start, int span, int length) {
+    std::vector<int> positions(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t offset = 2 * std::int64_t{first + i - start} + 1;
+        positions[static_cast<std::size_t>(i)] = static_cast<int>(
+            std::min<std::int64_t>(offset * length / (2 * std::int64_t{span}), length - 1));
+    }
+    return positions;
+}
+
+int qtFlags(TTextFormat format) {
+    int flags = format.Alignment == taCenter         ? Qt::AlignHCenter
+                : format.Alignment == taRightJustify ? Qt::AlignRight
+                                                     : Qt::AlignLeft;
+    flags |= format.CentredVertically ? Qt::AlignVCenter : Qt::AlignTop;
+    if (format.SingleLine)
+        flags |= Qt::TextSingleLine;
+    return flags;
+}
+
+} // namespace
+
+void NativePainter::fillRect(const TRect& rect, TColor color) {
+    painter_.fillRect(toQRect(rect), toQColor(color));
+}
+
+void NativePainter::line(TPoint from, TPoint to, TColor color) {
+    painter_.save();
+    painter_.setPen(QPen(toQColor(color), 1));
+    // Qt draws both end points; the platform leaves out the last one.
+    const int dx = (to.X > from.X) - (to.X < from.X);
+    const int dy = (to.Y > from.Y) - (to.Y < from.Y);
+    painter_.drawLine(from.X, from.Y, to.X - dx, to.Y - dy);
+    painter_.restore();
+}
+
+void NativePainter::draw(TPoint at, const TBitmap& bitmap) {
+    const QRect shown =
+        QRect(at.X, at.Y, bitmap.Width(), bitmap.Height()) & paintableArea(painter_);
+    if (shown.isEmpty())
+        return;
+    const QImage image = toQImage(bitmap, shown.translated(-at.X, -at.Y));
+    if (!image.isNull())
+        painter_.drawImage(shown.topLeft(), image);
+}
+
+void NativePainter::stretchDraw(const TRect& rect, const TBitmap& bitmap) {
+    const QRect target = toQRect(rect);
+    const QRect shown = target & paintableArea(painter_);
+    if (shown.isEmpty())
+        return;
+    if (std::int64_t{bitmap.Width()} * bitmap.Height() > maxStretchedWhole) {
+        const QImage image = toQImage(
+            bitmap,
+            samples(shown.left(), shown.width(), target.left(), target.width(), bitmap.Width()),
+            samples(shown.top(), shown.height(), target.top(), target.height(), bitmap.Height()));
+        if (!image.isNull())
+            painter_.drawImage(shown.topLeft(), image);
+        return;
+    }
+    const QImage image = toQImage(bitmap);
+    if (image.isNull())
+        return;
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter_.drawImage(target, image);
+    painter_.restore();
+}
+
+void NativePainter::text(const TRect& rect, const std::string& text, const TFont& font,
+                         TTextFormat format) {
+    painter_.save();
+    painter_.setFont(toQFont(font));
+    painter_.setPen(toQColor(font.Color()));
+    painter_.drawText(toQRect(rect), qtFlags(format), toQString(text));
+    painter_.restore();
+}
+
+void NativePainter::within(const TRect& bounds, const std::function<void()>& paint) {
+    painter_.save();
+    painter_.translate(bounds.Left, bounds.Top);
+    painter_.setClipRect(0, 0, bounds.Width(), bounds.Height(), Qt::IntersectClip);
+    paint();
+    painter_.restore();
+}
+
+int NativePainter::textWidth(const TFont& font, const std::string& line) {
+    return QFontMetrics(toQFont(font)).horizontalAdvance(toQString(line));
+}
+
+int NativePainter::textHeight(const TFont& font) {
+    return QFontMetrics(toQFont(font)).height();
+}

@@ -1,0 +1,28 @@
+// The window system under the application: Qt's application object and its
+// event loop, in the platform's own terms.
+#pragma once
+
+#include <memory>
+
+class QApplication;
+
+class WindowSystem {
+public:
+    // Starts Qt, unless it runs already (tests start their own), and makes
+    // the pointer be checked whenever the event loop waits. With no window
+    // system to reach, says why on the standard error and ends the process
+    // with a failure status rather than Qt's abort.
+    WindowSystem();
+    ~WindowSystem();
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    // Runs the event loop until exit.
+    static void run();
+    static void exit();
+    // Processes every event waiting, paints included, then checks the pointer.
+    static void processEvents();
+
+private:
+    std::unique_ptr<QApplication> application_;
+};
