@@ -9,9 +9,9 @@
 
 #include <memory>
 
-class TCmprsBtn : public TImage {
+class TCmprsBtn : public TPressTracked<TImage> {
 public:
-    explicit TCmprsBtn(TComponent* owner) : TImage(owner) {}
+    explicit TCmprsBtn(TComponent* owner) : TPressTracked(owner) {}
 
     static const TClass& StaticClass();
     const TClass& ClassType() const override { return StaticClass(); }
@@ -20,15 +20,9 @@ public:
     void ReadState(TReader& reader) override;
     void WriteState(TWriter& writer) override;
 
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-
-    const TButtonPress& Press() const { return press_; }
     // The compressed bytes; held only while the control is read or written.
     const TMemoryStream* CompressedStream() const { return FCompressedStream.get(); }
 
 private:
-    TButtonPress press_;
     std::unique_ptr<TMemoryStream> FCompressedStream;
 };

@@ -16,49 +16,47 @@ private:
     bool& flag_;
 };
 
-} // namespace
-
-void FireMouseUpGuarded(TControl& control, bool& inMouseUp, const TMouseEvent& onMouseUp,
-                        TMouseButton button, TShiftState shift, int x, int y) {
-    const FlagGuard guard(inMouseUp);
-    if (onMouseUp)
-        onMouseUp(&control, button, shift, x, y);
-    // The handler's repaints and the like happen before the next press counts.
-    if (Application)
-        Application->ProcessMessages();
+bool insidePress(const TControl& control, int x, int y) {
+    return x >= 0 && x <= control.Width() && y >= 0 && y <= control.Height();
 }
 
-void TButtonPress::MouseDown(TControl& button, TMouseButton which) {
+} // namespace
+
+void TButtonPress::MouseDown(TControl& control, TMouseButton which, TPressHiding hiding) {
     if (which != mbLeft || FInMouseUp)
         return;
     FPressed = true;
-    button.Hide();
+    if (hiding == TPressHiding::Never)
+        return;
+    control.Hide();
     FHidden = true;
 }
 
-void TButtonPress::MouseMove(TControl& button, int x, int y) {
-    if (!FPressed)
+void TButtonPress::MouseMove(TControl& control, int x, int y, TPressHiding hiding) {
+    if (!FPressed || hiding == TPressHiding::Never)
         return;
-    const bool inside = InsidePress(button, x, y);
-    if (!inside && FHidden) {
-        button.Show();
-        FHidden = false;
-    } else if (inside && !FHidden) {
-        button.Hide();
-        FHidden = true;
-    }
+    const bool inside = insidePress(control, x, y);
+    const bool hidden = hiding == TPressHiding::EveryMove ? !control.Visible() : FHidden;
+    if (inside == hidden)
+        return;
+    control.SetVisible(!inside);
+    FHidden = inside;
 }
 
-void TButtonPress::MouseUp(TControl& button, TMouseButton which, TShiftState shift, int x, int y,
-                           const TMouseEvent& onMouseUp) {
+void TButtonPress::MouseUp(TControl& control, TMouseButton which, TShiftState shift, int x, int y,
+                           TPressHiding hiding, const TMouseEvent& onMouseUp) {
     if (which != mbLeft || !FPressed)
         return;
     FPressed = false;
-    if (!InsidePress(button, x, y)) {
-        FHidden = false; // the move that took the pointer out has shown it
+    FHidden = false; // outside, the move that took the pointer out has shown it
+    if (!insidePress(control, x, y))
         return;
-    }
-    button.Show();
-    FHidden = false;
-    FireMouseUpGuarded(button, FInMouseUp, onMouseUp, which, shift, x, y);
+    if (hiding != TPressHiding::Never)
+        control.Show();
+    const FlagGuard guard(FInMouseUp);
+    if (onMouseUp)
+        onMouseUp(&control, which, shift, x, y);
+    // The handler's repaints and the like happen before the next press counts.
+    if (Application)
+        Application->ProcessMessages();
 }

@@ -11,29 +11,19 @@
 using TMouseEnterEvent = TNotifyEvent;
 using TMouseLeaveEvent = TNotifyEvent;
 
-class TTechButton : public TImage {
+class TTechButton : public TPressTracked<TImage> {
 public:
-    explicit TTechButton(TComponent* owner) : TImage(owner) {}
+    explicit TTechButton(TComponent* owner) : TPressTracked(owner) {}
 
     static const TClass& StaticClass();
     const TClass& ClassType() const override { return StaticClass(); }
 
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void PointerEntered(TControl* control) override;
     void PointerLeft(TControl* control) override;
 
     void DoMouseEnter(TObject* sender);
     void DoMouseLeave(TObject* sender);
 
-    // The press state, for those who need to know (FPressed, FInMouseUp,
-    // FHidden).
-    const TButtonPress& Press() const { return press_; }
-
     TMouseEnterEvent OnMouseEnter;
     TMouseLeaveEvent OnMouseLeave;
-
-private:
-    TButtonPress press_;
 };

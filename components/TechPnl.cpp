@@ -4,9 +4,8 @@
 #include "Canvas.h"
 #include "ClassBuilder.h"
 #include "GifLoader.h"
-#include "PressTracking.h"
 
-TTechPanel::TTechPanel(TComponent* owner) : TPanel(owner) {
+TTechPanel::TTechPanel(TComponent* owner) : TPressTracked(owner) {
     FPicture.OnChange = TNotifyEvent([this](TObject* sender) { PictureChanged(sender); });
 }
 
@@ -67,30 +66,4 @@ void TTechPanel::applyAutoSize() {
         SetWidth(graphic->Width());
     if (graphic->Height() != Height())
         SetHeight(graphic->Height());
-}
-
-void TTechPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TPanel::MouseDown(button, shift, x, y);
-    if (button != mbLeft || FInMouseUp)
-        return;
-    FPressed = true;
-    if (FDoVisibleChange)
-        Hide();
-}
-
-void TTechPanel::MouseMove(TShiftState shift, int x, int y) {
-    TPanel::MouseMove(shift, x, y);
-    if (FPressed && FDoVisibleChange)
-        SetVisible(!InsidePress(*this, x, y));
-}
-
-void TTechPanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button != mbLeft || !FPressed)
-        return;
-    FPressed = false;
-    if (!InsidePress(*this, x, y))
-        return;
-    if (FDoVisibleChange)
-        Show();
-    FireMouseUpGuarded(*this, FInMouseUp, OnMouseUp, button, shift, x, y);
 }

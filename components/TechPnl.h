@@ -10,10 +10,11 @@
 
 #include "Panel.h"
 #include "Picture.h"
+#include "PressTracking.h"
 
 #include <string>
 
-class TTechPanel : public TPanel {
+class TTechPanel : public TPressTracked<TPanel> {
 public:
     explicit TTechPanel(TComponent* owner);
 
@@ -38,14 +39,12 @@ public:
     void SetPicture(const TPicture& source);
 
     void Paint(TCanvas& canvas) override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-
-    bool Pressed() const { return FPressed; }
-    bool InMouseUp() const { return FInMouseUp; }
 
 protected:
+    // Hidden while pressed only as DoVisibleChange says.
+    TPressHiding PressHiding() const override {
+        return FDoVisibleChange ? TPressHiding::EveryMove : TPressHiding::Never;
+    }
     // The erase-background request is answered without erasing.
     void EraseBackground(TCanvas&) override {}
     void PictureChanged(TObject* sender);
@@ -53,8 +52,6 @@ protected:
 private:
     void applyAutoSize();
 
-    bool FPressed = false;
-    bool FInMouseUp = false;
     bool FAutoSize = false;
     std::string FGifFileName;
     bool FDoVisibleChange = true;

@@ -229,6 +229,36 @@ TEST_F(PictureControls, PanelWithoutVisibleChangeStaysShown) {
     EXPECT_EQ(form->ups, 1);
 }
 
+// A control shown by someone else while it is pressed and the pointer is over
+// it: a button hides again only once the pointer has left it and come back,
+// the panel on the very next move.
+TEST_F(PictureControls, ShownDuringAPressButtonsWaitForTheEdgePanelDoesNot) {
+    const struct {
+        TControl* control;
+        const char* visibility; // after the next move inside, out, back in, release
+    } rows[] = {
+        {form->BTech, "vvhv"},
+        {form->BCmprs, "vvhv"},
+        {form->PPress, "hvhv"},
+    };
+    for (const auto& row : rows) {
+        TControl& control = *row.control;
+        const QPoint origin(control.Left(), control.Top());
+        QTest::mousePress(handle(), Qt::LeftButton, {}, origin + QPoint(5, 5));
+        ASSERT_FALSE(control.Visible()) << control.Name();
+        control.Show();
+        std::string visibility;
+        for (const QPoint at : {QPoint(6, 6), QPoint(60, 5), QPoint(6, 6)}) {
+            QTest::mouseMove(handle(), origin + at);
+            visibility += control.Visible() ? 'v' : 'h';
+        }
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, origin + QPoint(6, 6));
+        visibility += control.Visible() ? 'v' : 'h';
+        EXPECT_EQ(visibility, row.visibility) << control.Name();
+    }
+    EXPECT_EQ(form->ups, 3);
+}
+
 TEST_F(PictureControls, PressDuringTheHandlerIsRefused) {
     int innerUps = -1;
     form->duringMouseUp = [&] {
