@@ -6,6 +6,7 @@
 #include "Main.h"
 #include "NativeWidget.h"
 #include "Pictures.h"
+#include "Program.h"
 #include "ScopedApplication.h"
 #include "Select.h"
 #include "SystemPaths.h"
@@ -51,11 +52,7 @@ protected:
     }
 
     // Start-up as the program entry does it.
-    void start() {
-        application->CreateForm(FrmMain);
-        application->CreateForm(FrmSelect);
-        SetAppTitle(AppTitle);
-    }
+    void start() { CreateWindows(); }
 
     void click(TForm& form, TControl& control) {
         QWindow* window = form.Widget()->windowHandle();

@@ -8,6 +8,7 @@
 #include "Koma.h"
 #include "Main.h"
 #include "NativeWidget.h"
+#include "Program.h"
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
@@ -124,9 +125,7 @@ protected:
 
     // The start-up as the program entry runs it, and the opening skipped.
     void start() {
-        guiApplication().CreateForm(FrmMain);
-        guiApplication().CreateForm(FrmSelect);
-        SetAppTitle(AppTitle);
+        CreateWindows();
         FrmMain->Show();
         FrmMain->POpenClick(FrmMain->POpen);
         guiApplication().ProcessMessages();
