@@ -45,10 +45,7 @@ void ApplyScreenFrame(TForm& form) {
 
 void SetAppTitle(const std::string& title) {
     Application->SetTitle(title);
-    std::size_t length = std::min(title.size(), QuestionCaptionLimit);
-    if (length < title.size() && length > 0 && !isCharStart(title, length))
-        --length;
-    QuestionCaption = title.substr(0, length);
+    QuestionCaption = std::string(cutAtCharBoundary(title, QuestionCaptionLimit));
 }
 
 bool AskYesNo(const std::string& text, const std::string& caption) {

@@ -1,6 +1,7 @@
 #include "CompressedBitmap.h"
 
 #include "Bitmap.h"
+#include "BmpLayout.h"
 #include "Bytes.h"
 #include "MemoryStream.h"
 #include "ZLibStream.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-constexpr std::size_t fileHeaderSize = 14;
-constexpr std::size_t infoHeaderSize = 40;
-constexpr std::size_t bitCountOffset = 14; // in the info header
 constexpr std::size_t inflateStep = 4096;
 
 std::uint8_t* bytesOf(TMemoryStream& stream) {
@@ -103,13 +101,11 @@ void CompressBitmap(TGraphic& graphic, TStream& dest) {
 
     std::uint8_t stride = 0;
     if (graphic.InheritsFrom(TBitmap::StaticClass())) {
-        std::uint8_t fileHeader[fileHeaderSize];
-        std::uint8_t infoHeader[infoHeaderSize];
+        std::uint8_t headers[BmpHeadersSize];
         file.SetPosition(0);
-        file.ReadBuffer(fileHeader, sizeof fileHeader);
-        file.ReadBuffer(infoHeader, sizeof infoHeader);
+        file.ReadBuffer(headers, sizeof headers);
         stride =
-            static_cast<std::uint8_t>(StrideForBitCount(loadLE16(infoHeader + bitCountOffset)));
+            static_cast<std::uint8_t>(StrideForBitCount(loadLE16(headers + BmpBitCountOffset)));
         DeltaFilter(bytesOf(file), file.Bytes().size(), stride);
     }
 

@@ -12,8 +12,8 @@ constexpr char doubleQuote = '\x22';
 constexpr char openBracket = '\xA2';  // ｢
 constexpr char closeBracket = '\xA3'; // ｣
 
-// GetWindowsDirectoryA is given a buffer of this many characters, the
-// terminating NUL included.
+// The Windows directory is asked for with a buffer of this many characters,
+// the terminating NUL included.
 constexpr std::size_t windowsDirectoryBufferSize = 150;
 
 bool removesQuotes(TIniGTFence fence) {
@@ -146,11 +146,7 @@ std::string DefaultIniName(const std::string& exeName) {
     const std::size_t last = LastDelimiter(".\\/:", name);
     if (last != std::string::npos && name[last] == '.')
         name.resize(last);
-    name += ".INI";
-    for (std::size_t i = 0; i < name.size(); i += charLength(name, i))
-        if (name[i] >= 'A' && name[i] <= 'Z')
-            name[i] = static_cast<char>(name[i] - 'A' + 'a');
-    if (name[0] >= 'a' && name[0] <= 'z')
-        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    name = asciiLowerCase(name + ".INI", TextBytes::CodePage932);
+    name[0] = asciiUpper(name[0]);
     return name;
 }

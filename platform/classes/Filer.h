@@ -3,22 +3,23 @@
 //
 // The stream starts with the signature "KCS1" and holds one component:
 //
-//   component  := name(class) name(component) property* end child* end
-//   property   := name value
+//   component  := counted(class name) counted(component name) property* end
+//                 child* end
+//   property   := counted(property name) value
 //   child      := component
-//   end        := name of length 0
-//   name       := u32 byte count, bytes
+//   end        := counted string of length 0
+//   counted    := u32 byte count, bytes
 //
 // A value is one type byte followed by its data (integers little-endian):
 //
 //   vaNull    0   nothing; ends a list
 //   vaList    1   values up to vaNull (a string list)
 //   vaInt8    2   1 byte     vaInt16  3   2 bytes     vaInt32  4   4 bytes
-//   vaString  5   u32 byte count, bytes (code page 932)
-//   vaIdent   6   u32 byte count, bytes (an enumeration value or method name)
+//   vaString  5   counted (code page 932)
+//   vaIdent   6   counted (an enumeration value or method name)
 //   vaFalse   7   vaTrue   8
-//   vaBinary  9   u32 byte count, bytes (a counted block of raw bytes)
-//   vaSet    10   names, up to a name of length 0
+//   vaBinary  9   counted (a block of raw bytes)
+//   vaSet    10   counted names, up to a counted string of length 0
 #pragma once
 
 #include <cstdint>

@@ -43,8 +43,8 @@ private:
         } else {
             className = std::exchange(name, std::string());
         }
-        writer_.WriteName(className);
-        writer_.WriteName(name);
+        writer_.WriteCountedString(className);
+        writer_.WriteCountedString(name);
         // Properties come before child objects; both end at "end".
         while (true) {
             skipBlanks();
@@ -57,17 +57,17 @@ private:
                 break;
             }
             markLine(line);
-            writer_.WriteName(word);
+            writer_.WriteCountedString(word);
             expect('=');
             parseValue();
         }
-        writer_.WriteName("");
+        writer_.WriteCountedString("");
         for (std::string word = peekIdentifier(); word == "object"; word = peekIdentifier())
             parseObject();
         mark();
         if (identifier() != "end")
             error("end expected");
-        writer_.WriteName("");
+        writer_.WriteCountedString("");
     }
 
     void parseValue() {
@@ -171,7 +171,7 @@ private:
         const std::size_t start = pos_;
         std::int64_t value = 0;
         for (; pos_ < text_.size(); ++pos_) {
-            const int digit = digitValue(text_[pos_]);
+            const int digit = hexDigitValue(text_[pos_]);
             if (digit < 0 || digit >= base)
                 break;
             value = value * base + digit;
@@ -196,7 +196,7 @@ private:
                 ++line_;
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
                 continue;
-            const int digit = digitValue(c);
+            const int digit = hexDigitValue(c);
             if (digit < 0 || digit > 15)
                 error("hexadecimal digit expected");
             if (high < 0) {
@@ -210,16 +210,6 @@ private:
         if (high >= 0)
             error("odd number of hexadecimal digits");
         return bytes;
-    }
-
-    static int digitValue(char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
     }
 
     static bool identifierChar(char c, bool first) {
@@ -288,7 +278,7 @@ private:
         throw EParserError(std::string(sourceName_) + " line " + IntToStr(line_) + ": " + what);
     }
 
-    // Objects and lists nest at most maxDepth deep, so that no text can
+    // Objects and lists nest at most maxNesting deep, so that no text can
     // exhaust the stack.
     struct DepthGuard {
         explicit DepthGuard(TextParser& parser) : parser_(parser) {
@@ -353,7 +343,7 @@ public:
 
     std::string write() {
         reader_.ReadSignature();
-        writeObject(reader_.ReadName(), 0);
+        writeObject(reader_.ReadCountedString(), 0);
         return std::move(out_);
     }
 
@@ -361,15 +351,15 @@ private:
     void writeObject(const std::string& className, int indent) {
         if (indent / 2 >= maxNesting)
             reader_.PropertyError("components nested too deeply");
-        const std::string name = reader_.ReadName();
+        const std::string name = reader_.ReadCountedString();
         const std::string pad(static_cast<std::size_t>(indent), ' ');
         out_ += pad + "object " + (name.empty() ? className : name + ": " + className) + "\n";
-        for (std::string property; !(property = reader_.ReadName()).empty();) {
+        for (std::string property; !(property = reader_.ReadCountedString()).empty();) {
             out_ += pad + "  " + property + " = ";
             writeValue(indent + 2);
             out_ += "\n";
         }
-        for (std::string child; !(child = reader_.ReadName()).empty();)
+        for (std::string child; !(child = reader_.ReadCountedString()).empty();)
             writeObject(child, indent + 2);
         out_ += pad + "end\n";
     }

@@ -12,8 +12,8 @@ void TReader::ReadRootComponent(TComponent& root) {
     root_ = &root;
     itemPosition_ = stream_.Position();
     ReadSignature();
-    const std::string className = ReadName();
-    const std::string name = ReadName();
+    const std::string className = ReadCountedString();
+    const std::string name = ReadCountedString();
     if (className != root.ClassName())
         fail("the stream holds a " + className + ", not a " + root.ClassName());
     // A second window of one class gets a name of its own: Name_1, Name_2, ...
@@ -43,7 +43,7 @@ void TReader::ReadData(TComponent& component) {
     componentName_ = component.Name();
     for (;;) {
         itemPosition_ = stream_.Position();
-        const std::string name = ReadName();
+        const std::string name = ReadCountedString();
         if (name.empty())
             break;
         propertyName_ = name;
@@ -52,7 +52,7 @@ void TReader::ReadData(TComponent& component) {
     }
     for (;;) {
         itemPosition_ = stream_.Position();
-        if (ReadName().empty())
+        if (ReadCountedString().empty())
             break;
         stream_.Seek(itemPosition_, TSeekOrigin::Beginning);
         readComponent(component);
@@ -88,8 +88,8 @@ void TReader::readProperty(TPersistent& instance) {
 void TReader::readComponent(TComponent& parent) {
     if (++componentDepth_ > maxNesting)
         fail("components nested too deeply");
-    const std::string className = ReadName();
-    const std::string name = ReadName();
+    const std::string className = ReadCountedString();
+    const std::string name = ReadCountedString();
     componentName_ = name;
     const TClass* cls = FindClass(className);
     if (!cls)
@@ -168,18 +168,18 @@ bool TReader::ReadBoolean() {
 
 std::string TReader::ReadString() {
     expectValue(TValueType::vaString);
-    return readBytes(readCount());
+    return ReadCountedString();
 }
 
 std::string TReader::ReadIdent() {
     expectValue(TValueType::vaIdent);
-    return readBytes(readCount());
+    return ReadCountedString();
 }
 
 std::vector<std::string> TReader::ReadSet() {
     expectValue(TValueType::vaSet);
     std::vector<std::string> names;
-    for (std::string name; !(name = ReadName()).empty();)
+    for (std::string name; !(name = ReadCountedString()).empty();)
         names.push_back(std::move(name));
     return names;
 }
@@ -197,37 +197,6 @@ bool TReader::EndOfList() {
 void TReader::ReadListEnd() {
     expectValue(TValueType::vaNull);
     --listDepth_;
-}
-
-void TReader::SkipValue() {
-    switch (NextValue()) {
-    case TValueType::vaList:
-        ReadListBegin();
-        while (!EndOfList())
-            SkipValue();
-        ReadListEnd();
-        break;
-    case TValueType::vaInt8:
-    case TValueType::vaInt16:
-    case TValueType::vaInt32:
-        ReadInteger();
-        break;
-    case TValueType::vaString:
-    case TValueType::vaIdent:
-    case TValueType::vaBinary:
-        readValueType();
-        readBytes(readCount());
-        break;
-    case TValueType::vaFalse:
-    case TValueType::vaTrue:
-        ReadBoolean();
-        break;
-    case TValueType::vaSet:
-        ReadSet();
-        break;
-    case TValueType::vaNull:
-        fail("a value expected");
-    }
 }
 
 void TReader::PropertyError(const std::string& what) const {
@@ -248,7 +217,8 @@ std::uint32_t TReader::readCount() {
     return loadLE32(bytes);
 }
 
-std::string TReader::readBytes(std::uint32_t count) {
+std::string TReader::ReadCountedString() {
+    const std::uint32_t count = readCount();
     // The count is checked against the bytes present before any memory is
     // taken for them, so a damaged count cannot ask for gigabytes.
     const std::int64_t left = stream_.Size() - stream_.Position();
@@ -256,10 +226,6 @@ std::string TReader::readBytes(std::uint32_t count) {
         fail("Stream read error: " + IntToStr(count) + " bytes counted, " + IntToStr(left) +
              " present");
     return stream_.ReadBytes(count);
-}
-
-std::string TReader::ReadName() {
-    return readBytes(readCount());
 }
 
 void TReader::ReadSignature() {
@@ -271,7 +237,7 @@ void TReader::ReadSignature() {
 
 std::string TReader::ReadBinary() {
     expectValue(TValueType::vaBinary);
-    return readBytes(readCount());
+    return ReadCountedString();
 }
 
 TValueType TReader::readValueType() {

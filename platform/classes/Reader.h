@@ -51,12 +51,12 @@ public:
     void ReadListBegin();
     bool EndOfList();
     void ReadListEnd();
-    // Passes over one value of any type.
-    void SkipValue();
-    // The pieces of the stream's structure, for converters of its text form.
-    void ReadSignature();
-    std::string ReadName();
     std::string ReadBinary();
+    // The pieces of the stream's structure, for converters of its text form:
+    // the signature, and a counted string (a byte count and that many bytes,
+    // as class, component and property names are stored).
+    void ReadSignature();
+    std::string ReadCountedString();
 
     // Raises EReadError for the property being read, naming it and where it is.
     [[noreturn]] void PropertyError(const std::string& what) const;
@@ -69,7 +69,6 @@ public:
 private:
     std::uint8_t readByte();
     std::uint32_t readCount();
-    std::string readBytes(std::uint32_t count);
     TValueType readValueType();
     void expectValue(TValueType expected);
     [[noreturn]] void fail(const std::string& what) const;

@@ -14,16 +14,16 @@ void TWriter::WriteRootComponent(TComponent& root) {
 }
 
 void TWriter::WriteComponent(TComponent& component) {
-    WriteName(component.ClassName());
-    WriteName(component.Name());
+    WriteCountedString(component.ClassName());
+    WriteCountedString(component.Name());
     component.WriteState(*this);
 }
 
 void TWriter::WriteData(TComponent& component) {
     WriteProperties(component);
-    WriteName("");
+    WriteCountedString("");
     component.GetChildren([this](TComponent& child) { WriteComponent(child); }, root_);
-    WriteName("");
+    WriteCountedString("");
 }
 
 void TWriter::WriteProperties(TPersistent& instance) {
@@ -34,7 +34,7 @@ void TWriter::WriteProperties(TPersistent& instance) {
             WriteProperties(*object);
             prefix_ = outer;
         } else if (property->IsStored(instance)) {
-            WriteName(prefix_ + property->Name());
+            WriteCountedString(prefix_ + property->Name());
             property->WriteValue(*this, instance);
         }
     }
@@ -45,7 +45,7 @@ void TWriter::DefineProperty(const std::string& name, const TReaderProc&, const 
                              bool hasData) {
     if (!hasData || !write)
         return;
-    WriteName(prefix_ + name);
+    WriteCountedString(prefix_ + name);
     write(*this);
 }
 
@@ -55,7 +55,7 @@ void TWriter::DefineBinaryProperty(const std::string& name, const TStreamProc&,
         return;
     TMemoryStream block;
     write(block);
-    WriteName(prefix_ + name);
+    WriteCountedString(prefix_ + name);
     WriteBinary(block.Bytes());
 }
 
@@ -82,24 +82,24 @@ void TWriter::WriteBoolean(bool value) {
 
 void TWriter::WriteString(std::string_view value) {
     writeValueType(TValueType::vaString);
-    WriteName(value);
+    WriteCountedString(value);
 }
 
 void TWriter::WriteIdent(std::string_view value) {
     writeValueType(TValueType::vaIdent);
-    WriteName(value);
+    WriteCountedString(value);
 }
 
 void TWriter::WriteSet(const std::vector<std::string>& names) {
     writeValueType(TValueType::vaSet);
     for (const std::string& name : names)
-        WriteName(name);
-    WriteName("");
+        WriteCountedString(name);
+    WriteCountedString("");
 }
 
 void TWriter::WriteBinary(std::string_view bytes) {
     writeValueType(TValueType::vaBinary);
-    WriteName(bytes);
+    WriteCountedString(bytes);
 }
 
 void TWriter::WriteListBegin() {
@@ -127,7 +127,7 @@ void TWriter::WriteSignature() {
     stream_.WriteBuffer(ComponentStreamSignature, sizeof ComponentStreamSignature - 1);
 }
 
-void TWriter::WriteName(std::string_view name) {
-    writeCount(name.size());
-    stream_.WriteBuffer(name.data(), name.size());
+void TWriter::WriteCountedString(std::string_view bytes) {
+    writeCount(bytes.size());
+    stream_.WriteBuffer(bytes.data(), bytes.size());
 }

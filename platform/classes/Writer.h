@@ -37,9 +37,11 @@ public:
     void WriteBinary(std::string_view bytes);
     void WriteListBegin();
     void WriteListEnd();
-    // The pieces of the stream's structure, for converters of its text form.
+    // The pieces of the stream's structure, for converters of its text form:
+    // the signature, and a counted string (a byte count and that many bytes,
+    // as class, component and property names are stored).
     void WriteSignature();
-    void WriteName(std::string_view name);
+    void WriteCountedString(std::string_view bytes);
 
     void DefineProperty(const std::string& name, const TReaderProc& read, const TWriterProc& write,
                         bool hasData) override;

@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 
+#include "BmpLayout.h"
 #include "Bytes.h"
 #include "ClassBuilder.h"
 #include "Stream.h"
@@ -9,12 +10,6 @@
 #include <limits>
 
 namespace {
-
-constexpr std::size_t fileHeaderSize = 14;
-constexpr std::size_t infoHeaderSize = 40;
-constexpr std::size_t headersSize = fileHeaderSize + infoHeaderSize;
-constexpr std::uint32_t plainPixels = 0; // BI_RGB
-constexpr std::uint32_t bitMasks = 3;    // BI_BITFIELDS
 
 [[noreturn]] void invalidBitmap() {
     throw EInvalidGraphic("Bitmap image is not valid");
@@ -107,9 +102,10 @@ std::vector<TRGBQuad> TBitmap::ColorTable() const {
     if (dib_.bitCount > 8)
         return colors;
     const std::size_t entries =
-        std::min<std::size_t>(dib_.tableBytes.size() / 4, 1u << dib_.bitCount);
+        std::min<std::size_t>(dib_.tableBytes.size() / BmpColorEntrySize, 1u << dib_.bitCount);
     for (std::size_t i = 0; i < entries; ++i) {
-        const auto* entry = reinterpret_cast<const std::uint8_t*>(dib_.tableBytes.data() + 4 * i);
+        const auto* entry =
+            reinterpret_cast<const std::uint8_t*>(dib_.tableBytes.data() + BmpColorEntrySize * i);
         colors.push_back({entry[0], entry[1], entry[2], entry[3]});
     }
     return colors;
@@ -164,14 +160,16 @@ TRGBQuad TBitmap::Pixel(int x, int y) const {
         const std::size_t bit = column * dib_.bitCount;
         const unsigned index =
             (row[bit / 8] >> (8 - dib_.bitCount - bit % 8)) & ((1u << dib_.bitCount) - 1);
-        const auto* entry =
-            reinterpret_cast<const std::uint8_t*>(dib_.tableBytes.data()) + 4 * index;
-        return 4 * index + 4 <= dib_.tableBytes.size() ? TRGBQuad{entry[0], entry[1], entry[2], 0}
-                                                       : TRGBQuad{};
+        const auto* entry = reinterpret_cast<const std::uint8_t*>(dib_.tableBytes.data()) +
+                            BmpColorEntrySize * index;
+        return BmpColorEntrySize * (index + 1) <= dib_.tableBytes.size()
+                   ? TRGBQuad{entry[0], entry[1], entry[2], 0}
+                   : TRGBQuad{};
     }
     if (dib_.bitCount == 24)
         return {row[3 * column], row[3 * column + 1], row[3 * column + 2], 0};
-    const bool masked = dib_.compression == bitMasks && dib_.tableBytes.size() >= 12;
+    const bool masked =
+        dib_.compression == BmpBitFields && dib_.tableBytes.size() >= BmpBitMasksSize;
     const auto* masks = reinterpret_cast<const std::uint8_t*>(dib_.tableBytes.data());
     const std::uint32_t pixel =
         dib_.bitCount == 16 ? loadLE16(row + 2 * column) : loadLE32(row + 4 * column);
@@ -186,21 +184,22 @@ TRGBQuad TBitmap::Pixel(int x, int y) const {
 void TBitmap::SaveToStream(TStream& stream) const {
     if (Empty())
         return;
-    std::uint8_t header[headersSize] = {'B', 'M'};
-    const std::size_t offset = headersSize + dib_.tableBytes.size();
-    storeLE32(static_cast<std::uint32_t>(offset + rowBytes().size()), header + 2);
-    storeLE32(static_cast<std::uint32_t>(offset), header + 10);
-    storeLE32(infoHeaderSize, header + 14);
-    storeLE32(static_cast<std::uint32_t>(dib_.width), header + 18);
-    storeLE32(static_cast<std::uint32_t>(dib_.topDown ? -dib_.height : dib_.height), header + 22);
-    storeLE16(1, header + 26);
-    storeLE16(dib_.bitCount, header + 28);
-    storeLE32(dib_.compression, header + 30);
-    storeLE32(dib_.sizeImage, header + 34);
-    storeLE32(static_cast<std::uint32_t>(dib_.xPelsPerMeter), header + 38);
-    storeLE32(static_cast<std::uint32_t>(dib_.yPelsPerMeter), header + 42);
-    storeLE32(dib_.colorsUsed, header + 46);
-    storeLE32(dib_.colorsImportant, header + 50);
+    std::uint8_t header[BmpHeadersSize] = {'B', 'M'};
+    const std::size_t offset = BmpHeadersSize + dib_.tableBytes.size();
+    storeLE32(static_cast<std::uint32_t>(offset + rowBytes().size()), header + BmpFileSizeOffset);
+    storeLE32(static_cast<std::uint32_t>(offset), header + BmpPixelOffsetOffset);
+    storeLE32(BmpInfoHeaderSize, header + BmpInfoSizeOffset);
+    storeLE32(static_cast<std::uint32_t>(dib_.width), header + BmpWidthOffset);
+    storeLE32(static_cast<std::uint32_t>(dib_.topDown ? -dib_.height : dib_.height),
+              header + BmpHeightOffset);
+    storeLE16(1, header + BmpPlanesOffset);
+    storeLE16(dib_.bitCount, header + BmpBitCountOffset);
+    storeLE32(dib_.compression, header + BmpCompressionOffset);
+    storeLE32(dib_.sizeImage, header + BmpImageSizeOffset);
+    storeLE32(static_cast<std::uint32_t>(dib_.xPelsPerMeter), header + BmpXPelsPerMeterOffset);
+    storeLE32(static_cast<std::uint32_t>(dib_.yPelsPerMeter), header + BmpYPelsPerMeterOffset);
+    storeLE32(dib_.colorsUsed, header + BmpColorsUsedOffset);
+    storeLE32(dib_.colorsImportant, header + BmpColorsImportantOffset);
     stream.WriteBuffer(header, sizeof header);
     stream.WriteBuffer(dib_.tableBytes.data(), dib_.tableBytes.size());
     stream.WriteBuffer(rowBytes().data(), rowBytes().size());
@@ -213,36 +212,37 @@ void TBitmap::LoadFromStream(TStream& stream) {
         Changed();
         return;
     }
-    if (available < static_cast<std::int64_t>(headersSize))
+    if (available < static_cast<std::int64_t>(BmpHeadersSize))
         invalidBitmap();
-    std::uint8_t header[headersSize];
+    std::uint8_t header[BmpHeadersSize];
     stream.ReadBuffer(header, sizeof header);
-    const std::uint32_t offset = loadLE32(header + 10);
-    const auto width = static_cast<std::int32_t>(loadLE32(header + 18));
-    const auto height = static_cast<std::int32_t>(loadLE32(header + 22));
-    const std::uint16_t bitCount = loadLE16(header + 28);
-    const std::uint32_t compression = loadLE32(header + 30);
-    const std::uint32_t colorsUsed = loadLE32(header + 46);
+    const std::uint32_t offset = loadLE32(header + BmpPixelOffsetOffset);
+    const auto width = static_cast<std::int32_t>(loadLE32(header + BmpWidthOffset));
+    const auto height = static_cast<std::int32_t>(loadLE32(header + BmpHeightOffset));
+    const std::uint16_t bitCount = loadLE16(header + BmpBitCountOffset);
+    const std::uint32_t compression = loadLE32(header + BmpCompressionOffset);
+    const std::uint32_t colorsUsed = loadLE32(header + BmpColorsUsedOffset);
 
-    if (header[0] != 'B' || header[1] != 'M' || loadLE32(header + 14) != infoHeaderSize ||
-        loadLE16(header + 26) != 1 || width <= 0 || height == 0 ||
+    if (header[0] != 'B' || header[1] != 'M' ||
+        loadLE32(header + BmpInfoSizeOffset) != BmpInfoHeaderSize ||
+        loadLE16(header + BmpPlanesOffset) != 1 || width <= 0 || height == 0 ||
         height == std::numeric_limits<std::int32_t>::min())
         invalidBitmap();
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
         bitCount != 32)
         invalidBitmap();
-    const bool masked = compression == bitMasks && (bitCount == 16 || bitCount == 32);
-    if (compression != plainPixels && !masked)
+    const bool masked = compression == BmpBitFields && (bitCount == 16 || bitCount == 32);
+    if (compression != BmpPlainPixels && !masked)
         invalidBitmap();
-    if (offset < headersSize || offset > static_cast<std::uint64_t>(available))
+    if (offset < BmpHeadersSize || offset > static_cast<std::uint64_t>(available))
         invalidBitmap();
-    const std::uint64_t tableSize = offset - headersSize;
+    const std::uint64_t tableSize = offset - BmpHeadersSize;
     if (bitCount <= 8) {
         const std::uint64_t entries = colorsUsed != 0 ? colorsUsed : 1u << bitCount;
-        if (entries > (1u << bitCount) || tableSize < 4 * entries)
+        if (entries > (1u << bitCount) || tableSize < BmpColorEntrySize * entries)
             invalidBitmap();
     }
-    if (masked && tableSize < 12)
+    if (masked && tableSize < BmpBitMasksSize)
         invalidBitmap();
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
     const std::uint64_t pixelBytes =
@@ -258,11 +258,11 @@ void TBitmap::LoadFromStream(TStream& stream) {
     dib_.topDown = height < 0;
     dib_.bitCount = bitCount;
     dib_.compression = compression;
-    dib_.sizeImage = loadLE32(header + 34);
-    dib_.xPelsPerMeter = static_cast<std::int32_t>(loadLE32(header + 38));
-    dib_.yPelsPerMeter = static_cast<std::int32_t>(loadLE32(header + 42));
+    dib_.sizeImage = loadLE32(header + BmpImageSizeOffset);
+    dib_.xPelsPerMeter = static_cast<std::int32_t>(loadLE32(header + BmpXPelsPerMeterOffset));
+    dib_.yPelsPerMeter = static_cast<std::int32_t>(loadLE32(header + BmpYPelsPerMeterOffset));
     dib_.colorsUsed = colorsUsed;
-    dib_.colorsImportant = loadLE32(header + 50);
+    dib_.colorsImportant = loadLE32(header + BmpColorsImportantOffset);
     dib_.tableBytes = std::move(table);
     dib_.rows = std::make_shared<Rows>(std::move(pixels));
     Changed();

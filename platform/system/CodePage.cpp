@@ -88,6 +88,12 @@ bool isCharStart(std::string_view text, std::size_t index) {
     return position == index;
 }
 
+std::string_view cutAtCharBoundary(std::string_view text, std::size_t maxBytes) {
+    if (maxBytes >= text.size())
+        return text;
+    return text.substr(0, isCharStart(text, maxBytes) ? maxBytes : maxBytes - 1);
+}
+
 std::string toUtf8(std::string_view ansi) {
     thread_local const Converter converter("UTF-8", "CP932");
     return converter.convert(ansi, "\xEF\xBF\xBD",

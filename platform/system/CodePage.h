@@ -35,6 +35,11 @@ inline std::size_t charLength(std::string_view text, std::size_t index) {
 // only a scan from a character boundary can tell.
 bool isCharStart(std::string_view text, std::size_t index);
 
+// The longest start of `text` of at most `maxBytes` bytes that does not split
+// a double-byte character: where the limit falls between a character's two
+// bytes, the lead byte is left out too. `text` itself when it is no longer.
+std::string_view cutAtCharBoundary(std::string_view text, std::size_t maxBytes);
+
 // Code page 932 to UTF-8. Never lossy for valid Shift-JIS (the user-defined
 // area comes out as private-use characters); a byte that starts no valid
 // character becomes U+FFFD and the conversion goes on after it.

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Profile.h"
+#include "SysUtils.h"
 
 #include <optional>
 
@@ -8,25 +9,15 @@ namespace {
 
 constexpr std::uint32_t profileBufferSize = 1024;
 
-std::optional<std::uint32_t> hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<std::uint32_t>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<std::uint32_t>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<std::uint32_t>(c - 'A' + 10);
-    return std::nullopt;
-}
-
 std::optional<std::int32_t> convertHex(std::string_view digits) {
     if (digits.empty())
         return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : digits) {
-        const auto digit = hexDigit(c);
-        if (!digit)
+        const int digit = hexDigitValue(c);
+        if (digit < 0)
             return std::nullopt;
-        value = value * 16 + *digit;
+        value = value * 16 + static_cast<std::uint64_t>(digit);
         if (value > 0xFFFFFFFFu)
             return std::nullopt;
     }

@@ -5,7 +5,6 @@
 #include "SysUtils.h"
 #include "SystemPaths.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -20,28 +19,6 @@ std::string_view trim(std::string_view text, bool (*blank)(char)) {
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-// Equal but for the case of single-byte ASCII letters; the bytes of a
-// double-byte character must match exactly.
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size();) {
-        const std::size_t length = charLength(a, i);
-        if (length == 2) {
-            if (a.substr(i, 2) != b.substr(i, 2))
-                return false;
-        } else if (asciiLower(a[i]) != asciiLower(b[i])) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
 }
 
 // Index of the first `mark` that starts a character, or npos.
@@ -130,7 +107,7 @@ std::optional<std::string> FindProfileString(std::string_view text, std::string_
             if (inSection)
                 return std::nullopt; // only the first section of the name counts
             const std::string_view name = line.substr(1, findChar(line.substr(1), ']'));
-            inSection = sameName(trim(name, isBlank), section);
+            inSection = sameIgnoringAsciiCase(trim(name, isBlank), section, TextBytes::CodePage932);
             continue;
         }
         if (!inSection || line.front() == ';')
@@ -138,7 +115,8 @@ std::optional<std::string> FindProfileString(std::string_view text, std::string_
         const std::size_t equals = findChar(line, '=');
         if (equals == std::string_view::npos)
             continue;
-        if (sameName(trim(line.substr(0, equals), isBlank), key))
+        if (sameIgnoringAsciiCase(trim(line.substr(0, equals), isBlank), key,
+                                  TextBytes::CodePage932))
             return std::string(unquote(trim(line.substr(equals + 1), isBlank)));
     }
     return std::nullopt;
@@ -166,10 +144,8 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
         value = std::string(fallback);
     }
 
-    std::size_t length = std::min<std::size_t>(value->size(), size - 1);
-    if (length < value->size() && length > 0 && !isCharStart(*value, length))
-        --length; // never half a character
-    std::memcpy(buffer, value->data(), length);
-    buffer[length] = '\0';
-    return static_cast<std::uint32_t>(length);
+    const std::string_view written = cutAtCharBoundary(*value, size - 1);
+    std::memcpy(buffer, written.data(), written.size());
+    buffer[written.size()] = '\0';
+    return static_cast<std::uint32_t>(written.size());
 }

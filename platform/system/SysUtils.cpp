@@ -3,8 +3,6 @@
 #include "CodePage.h"
 #include "Exception.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr std::string_view pathDelimiters = "\\/:";
@@ -30,6 +28,11 @@ std::string formatInteger(std::int64_t value, std::size_t minDigits) {
     if (digits.size() < minDigits)
         digits.insert(0, minDigits - digits.size(), '0');
     return negative ? "-" + digits : digits;
+}
+
+// The length of the character at `index`, as the case-blind routines read it.
+std::size_t characterLength(std::string_view text, std::size_t index, TextBytes bytes) {
+    return bytes == TextBytes::CodePage932 ? charLength(text, index) : 1;
 }
 
 std::size_t readNumber(std::string_view format, std::size_t& i) {
@@ -87,10 +90,38 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
     return result;
 }
 
+std::string asciiLowerCase(std::string_view text, TextBytes bytes) {
+    std::string lowered(text);
+    for (std::size_t i = 0; i < lowered.size(); i += characterLength(lowered, i, bytes))
+        lowered[i] = asciiLower(lowered[i]);
+    return lowered;
+}
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b, TextBytes bytes) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t length = characterLength(a, i, bytes);
+        if (length == 1 ? asciiLower(a[i]) != asciiLower(b[i])
+                        : a.substr(i, length) != b.substr(i, length))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 bool SameText(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
+    return sameIgnoringAsciiCase(a, b, TextBytes::Single);
+}
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 std::string IntToStr(std::int64_t value) {

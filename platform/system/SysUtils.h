@@ -44,9 +44,38 @@ std::string Format(std::string_view format, const Args&... args) {
     return FormatArgs(format, {FormatArg(args)...});
 }
 
-// True when `a` and `b` are equal but for the case of ASCII letters. Only for
-// identifiers and UTF-8 names, where no ASCII byte is part of another character.
+// Case folding of the letters A to Z only; every other byte stays as it is.
+constexpr char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// How the case-blind routines below read a text's bytes.
+enum class TextBytes : std::uint8_t {
+    // Every byte on its own: identifiers and UTF-8 names, where no ASCII byte
+    // is part of another character.
+    Single,
+    // Code page 932: the second byte of a double-byte character (which may be
+    // 0x41-0x5A, "A" to "Z") is part of that character and never folded.
+    CodePage932,
+};
+
+// `text` with the letters A to Z lowered, read as `bytes` says.
+std::string asciiLowerCase(std::string_view text, TextBytes bytes);
+
+// True when `a` and `b` are equal but for the case of the letters A to Z,
+// read as `bytes` says; a double-byte character must match byte for byte.
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b, TextBytes bytes);
+
+// True when `a` and `b` are equal but for the case of ASCII letters, every
+// byte on its own (TextBytes::Single). Only for identifiers and UTF-8 names.
 bool SameText(std::string_view a, std::string_view b);
+
+// The value of the hexadecimal digit `c` (0-9, a-f, A-F), or -1 for any
+// other byte.
+int hexDigitValue(char c);
 
 // The decimal text of `value`, with "-" for a negative one.
 std::string IntToStr(std::int64_t value);

@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 
+#include "BmpLayout.h"
 #include "Bytes.h"
 #include "Icon.h"
 #include "MemoryStream.h"
@@ -25,6 +26,8 @@ std::unique_ptr<TBitmap> loaded(const std::string& bytes) {
     return bitmap;
 }
 
+// The offsets here are written out as numbers on purpose: they pin the BMP
+// layout that the named offsets of BmpLayout.h stand for.
 TEST(Bitmap, SavesACompleteBmpFile) {
     // 35 × 25 at 8 bits: 14 + 40 + 1024 + 25 rows of 36 bytes.
     const std::string file = bmpFile(35, 25, pf8bit);
@@ -36,11 +39,25 @@ TEST(Bitmap, SavesACompleteBmpFile) {
     EXPECT_EQ(loadLE32(bytes + 14), 40u) << "info header size";
     EXPECT_EQ(loadLE32(bytes + 18), 35u);
     EXPECT_EQ(loadLE32(bytes + 22), 25u) << "positive: bottom row first";
+    EXPECT_EQ(loadLE16(bytes + 26), 1u) << "planes";
     EXPECT_EQ(loadLE16(bytes + 28), 8u);
+    EXPECT_EQ(loadLE32(bytes + 30), 0u) << "no compression";
+    EXPECT_EQ(loadLE32(bytes + 34), 25u * 36u) << "image size";
+    EXPECT_EQ(loadLE32(bytes + 46), 0u) << "a full colour table counts as 0";
     // The bottom row comes first: its first byte is the pattern's for y = 24.
     EXPECT_EQ(bytes[1078], static_cast<std::uint8_t>(24 * 17 + 5));
     EXPECT_EQ(bytes[1078 + 35], 0) << "row padding";
     EXPECT_EQ(bmpFile(65, 26, pf24bit).size(), 5150u);
+
+    // Three colours of 256: the table holds three entries and says so.
+    TBitmap partial;
+    partial.SetSize(2, 1, pf8bit);
+    partial.SetColorTable({{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}});
+    const std::string partialFile = savedBytes(partial);
+    const auto* partialBytes = reinterpret_cast<const std::uint8_t*>(partialFile.data());
+    EXPECT_EQ(loadLE32(partialBytes + 46), 3u) << "colours used";
+    EXPECT_EQ(loadLE32(partialBytes + 10), 54u + 12u) << "pixel offset";
+    EXPECT_EQ(partialFile.substr(54, 12), std::string("\1\2\3\0\4\5\6\0\7\x08\x09\0", 12));
 }
 
 TEST(Bitmap, OneBitRowsArePaddedToWholeFourByteWords) {
@@ -56,9 +73,10 @@ TEST(Bitmap, OneBitRowsArePaddedToWholeFourByteWords) {
         const std::string file = savedBytes(bitmap);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
         ASSERT_EQ(file.size(), 62 + 3 * c.bytesPerRow) << "width " << c.width;
-        EXPECT_EQ(loadLE32(bytes + 2), file.size()) << "width " << c.width;
-        EXPECT_EQ(loadLE32(bytes + 10), 62u) << "width " << c.width;
-        EXPECT_EQ(loadLE32(bytes + 34), 3 * c.bytesPerRow) << "image size, width " << c.width;
+        EXPECT_EQ(loadLE32(bytes + BmpFileSizeOffset), file.size()) << "width " << c.width;
+        EXPECT_EQ(loadLE32(bytes + BmpPixelOffsetOffset), 62u) << "width " << c.width;
+        EXPECT_EQ(loadLE32(bytes + BmpImageSizeOffset), 3 * c.bytesPerRow)
+            << "image size, width " << c.width;
     }
 }
 
@@ -76,19 +94,21 @@ TEST(Bitmap, LoadThenSaveGivesTheSameBytesForEveryDepth) {
 TEST(Bitmap, KeepsTopDownRowsAndBitMasks) {
     std::string file = bmpFile(2, 2, pf32bit);
     auto* bytes = reinterpret_cast<std::uint8_t*>(file.data());
-    storeLE32(static_cast<std::uint32_t>(-2), bytes + 22); // top row first
-    // 32 bits with bit masks after the header: red 0xFF, green 0xFF00, blue 0xFF0000.
-    storeLE32(3, bytes + 30);
-    std::string masks(12, '\0');
+    storeLE32(static_cast<std::uint32_t>(-2), bytes + BmpHeightOffset); // top row first
+    // 32 bits with bit masks after the header (compression 3, written out to pin
+    // the value): red 0xFF, green 0xFF00, blue 0xFF0000.
+    storeLE32(3, bytes + BmpCompressionOffset);
+    std::string masks(BmpBitMasksSize, '\0');
     storeLE32(0xFF, reinterpret_cast<std::uint8_t*>(masks.data()));
     storeLE32(0xFF00, reinterpret_cast<std::uint8_t*>(masks.data()) + 4);
     storeLE32(0xFF0000, reinterpret_cast<std::uint8_t*>(masks.data()) + 8);
-    file.insert(54, masks);
+    file.insert(BmpHeadersSize, masks);
     bytes = reinterpret_cast<std::uint8_t*>(file.data());
-    storeLE32(static_cast<std::uint32_t>(file.size()), bytes + 2);
-    storeLE32(66, bytes + 10);
+    constexpr std::size_t pixelOffset = BmpHeadersSize + BmpBitMasksSize;
+    storeLE32(static_cast<std::uint32_t>(file.size()), bytes + BmpFileSizeOffset);
+    storeLE32(pixelOffset, bytes + BmpPixelOffsetOffset);
     const std::string pixels("\x01\x02\x03\x00", 4);
-    file.replace(66, 4, pixels); // the first pixel of the top row
+    file.replace(pixelOffset, 4, pixels); // the first pixel of the top row
 
     const auto bitmap = loaded(file);
     EXPECT_EQ(savedBytes(*bitmap), file);
@@ -135,23 +155,24 @@ TEST(Bitmap, BytesThatAreNoBitmapAreInvalidAndLeaveItAsItWas) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"too short for the headers", good.substr(0, 53)},
+        {"too short for the headers", good.substr(0, BmpHeadersSize - 1)},
         {"no BM", "XM" + good.substr(2)},
-        {"other info header size", damaged(14, 108)},
-        {"zero width", damaged(18, 0)},
-        {"negative width", damaged(18, 0xFFFFFFFF)},
-        {"zero height", damaged(22, 0)},
-        {"two planes", damaged(26, 2, 2)},
-        {"bit count 7", damaged(28, 7, 2)},
-        {"compressed", damaged(30, 1)},
-        {"masks for 8 bits", damaged(30, 3)},
-        {"pixels before the headers end", damaged(10, 20)},
-        {"pixels beyond the file", damaged(10, 5000)},
-        {"more colours than the bit count allows", damaged(46, 257)},
-        {"colour table cut short", damaged(10, 54 + 1000)},
+        {"other info header size", damaged(BmpInfoSizeOffset, 108)},
+        {"zero width", damaged(BmpWidthOffset, 0)},
+        {"negative width", damaged(BmpWidthOffset, 0xFFFFFFFF)},
+        {"zero height", damaged(BmpHeightOffset, 0)},
+        {"two planes", damaged(BmpPlanesOffset, 2, 2)},
+        {"bit count 7", damaged(BmpBitCountOffset, 7, 2)},
+        {"compressed", damaged(BmpCompressionOffset, 1)},
+        {"masks for 8 bits", damaged(BmpCompressionOffset, BmpBitFields)},
+        {"pixels before the headers end", damaged(BmpPixelOffsetOffset, 20)},
+        {"pixels beyond the file", damaged(BmpPixelOffsetOffset, 5000)},
+        {"more colours than the bit count allows", damaged(BmpColorsUsedOffset, 257)},
+        {"colour table cut short", damaged(BmpPixelOffsetOffset, BmpHeadersSize + 1000)},
         {"pixel rows cut short", good.substr(0, good.size() - 1)},
         // 100000 × 100000 pixels declared in 1094 bytes: refused before allocating.
-        {"huge declared size", damaged(22, 100000).replace(18, 4, "\xA0\x86\x01\x00")},
+        {"huge declared size",
+         damaged(BmpHeightOffset, 100000).replace(BmpWidthOffset, 4, "\xA0\x86\x01\x00")},
     };
     for (const auto& c : cases) {
         TBitmap bitmap;

@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,5 +37,41 @@ TEST(CodePage, SecondBytesAreNotCharacterStarts) {
     EXPECT_EQ(charLength(text, 3), 1u);
     EXPECT_EQ(charLength("\x83=", 0), 1u) << "'=' cannot be a second byte";
 }
+
+// A text, a byte limit and what is left of the text within it.
+struct CutCase {
+    const char* name;
+    std::string text;
+    std::size_t maxBytes;
+    std::string kept;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutAtCharBoundary : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutAtCharBoundary, NeverSplitsADoubleByteCharacter) {
+    EXPECT_EQ(cutAtCharBoundary(GetParam().text, GetParam().maxBytes), GetParam().kept);
+}
+
+// "ソ" is 0x83 0x5C, "メ" 0x83 0x81 (a second byte with a lead byte's value),
+// "ｱｲｳ" the single bytes 0xB1 0xB2 0xB3.
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CutAtCharBoundary,
+    testing::Values(CutCase{"Ascii", "abcdef", 3, "abc"}, CutCase{"LimitAtTheEnd", "ab", 2, "ab"},
+                    CutCase{"LimitPastTheEnd", "ab", 5, "ab"}, CutCase{"NoBytes", "ab", 0, ""},
+                    CutCase{"LimitBetweenTheTwoBytes", "a\x83\x5C", 2, "a"},
+                    CutCase{"FirstCharacterSplit", "\x83\x5C", 1, ""},
+                    CutCase{"LimitAfterADoubleByteCharacter",
+                            "\x83\x5C"
+                            "b",
+                            2, "\x83\x5C"},
+                    CutCase{"SecondByteWithALeadByteValue", "\x83\x81x", 2, "\x83\x81"},
+                    CutCase{"SplitAfterSuchASecondByte", "\x83\x81\x83\x81", 3, "\x83\x81"},
+                    CutCase{"LeadByteWithoutSecondByte", "\x83=", 1, "\x83"},
+                    CutCase{"HalfWidthKatakana", "\xB1\xB2\xB3", 2, "\xB1\xB2"}),
+    CaseName());
 
 } // namespace
