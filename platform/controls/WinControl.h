@@ -51,8 +51,8 @@ public:
 
 protected:
     // For subclasses with a widget of another kind (a top-level window, a
-    // text box); `widget` must have been made by MakeControlWidget or carry
-    // the control as the ControlWidget does.
+    // text box); the widget is bound to the control, so that its mouse and
+    // paint events reach it.
     TWinControl(TComponent* owner, std::unique_ptr<NativeWidget> widget);
 
     // Fills the background with Color; a control that paints all of itself,
