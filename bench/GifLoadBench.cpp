@@ -5,6 +5,7 @@
 // the panel decodes only the first.
 #include "Application.h"
 #include "ComponentClasses.h"
+#include "GifWriter.h"
 #include "TechPnl.h"
 
 #include <benchmark/benchmark.h>
@@ -17,43 +18,30 @@
 
 namespace {
 
-int writeOutput(GifFileType* gif, const GifByteType* bytes, int length) {
-    static_cast<std::string*>(gif->UserData)
-        ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-    return length;
-}
-
 // A picture with the texture of a drawn page: soft shading, lines and
 // flat areas, in 256 colours; `frame` shifts it for animations.
 std::string pageGif(int width, int height, int frames) {
-    std::string out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(&out, writeOutput, &error);
-    EGifSetGifVersion(gif, true);
-    std::vector<GifColorType> colors(256);
+    GifPicture picture;
+    picture.width = width;
+    picture.height = height;
     for (int i = 0; i < 256; ++i)
-        colors[static_cast<std::size_t>(i)] = {static_cast<GifByteType>(i),
-                                               static_cast<GifByteType>((i * 3) % 256),
-                                               static_cast<GifByteType>(255 - i)};
-    ColorMapObject* map = GifMakeMapObject(256, colors.data());
-    EGifPutScreenDesc(gif, width, height, 8, 0, map);
-    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+        picture.globalColors.push_back({static_cast<std::uint8_t>(i),
+                                        static_cast<std::uint8_t>((i * 3) % 256),
+                                        static_cast<std::uint8_t>(255 - i)});
     for (int frame = 0; frame < frames; ++frame) {
-        EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
-        for (int y = 0; y < height; ++y) {
+        GifFrame& image = picture.frames.emplace_back();
+        image.width = width;
+        image.height = height;
+        for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const bool line = (x + frame) % 37 == 0 || (y + 2 * frame) % 53 == 0;
                 const int shade =
                     static_cast<int>(96 + 60 * std::sin((x + frame) * 0.05) * std::cos(y * 0.04));
-                row[static_cast<std::size_t>(x)] =
-                    static_cast<GifPixelType>(line ? 0 : (shade / 8) * 8 + ((x / 40 + y / 60) % 2));
+                image.pixels.push_back(static_cast<std::uint8_t>(
+                    line ? 0 : (shade / 8) * 8 + ((x / 40 + y / 60) % 2)));
             }
-            EGifPutLine(gif, row.data(), width);
-        }
     }
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(map);
-    return out;
+    return writeGif(picture);
 }
 
 struct Files {

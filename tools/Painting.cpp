@@ -1,10 +1,9 @@
 #include "Painting.h"
 
 #include "Bitmap.h"
+#include "GifWriter.h"
 
 #include <QFont>
-#include <gif_lib.h>
-#include <stdexcept>
 
 namespace {
 
@@ -13,28 +12,25 @@ QImage indexed(const QImage& image) {
                                  Qt::ThresholdDither | Qt::AvoidDither | Qt::NoOpaqueDetection);
 }
 
-int writeOutput(GifFileType* gif, const GifByteType* bytes, int length) {
-    static_cast<std::string*>(gif->UserData)
-        ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-    return length;
+// The colours of an indexed image's table.
+std::vector<GifColor> colorsOf(const QImage& image) {
+    std::vector<GifColor> colors;
+    for (const QRgb color : image.colorTable())
+        colors.push_back({static_cast<std::uint8_t>(qRed(color)),
+                          static_cast<std::uint8_t>(qGreen(color)),
+                          static_cast<std::uint8_t>(qBlue(color))});
+    return colors;
 }
 
-ColorMapObject* colorMapOf(const QImage& image) {
-    const QList<QRgb> table = image.colorTable();
-    int size = 2;
-    while (size < table.size())
-        size *= 2;
-    std::vector<GifColorType> colors(static_cast<std::size_t>(size));
-    for (qsizetype i = 0; i < table.size(); ++i)
-        colors[static_cast<std::size_t>(i)] = {static_cast<GifByteType>(qRed(table[i])),
-                                               static_cast<GifByteType>(qGreen(table[i])),
-                                               static_cast<GifByteType>(qBlue(table[i]))};
-    return GifMakeMapObject(size, colors.data());
-}
-
-void check(int result, const char* what) {
-    if (result == GIF_ERROR)
-        throw std::runtime_error(std::string("giflib: ") + what);
+// An indexed image's pixels, row by row without padding.
+std::vector<std::uint8_t> pixelsOf(const QImage& image) {
+    const auto width = static_cast<std::size_t>(image.width());
+    std::vector<std::uint8_t> pixels(width * static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        std::copy_n(image.constScanLine(y), width,
+                    pixels.begin() +
+                        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width));
+    return pixels;
 }
 
 } // namespace
@@ -70,65 +66,33 @@ void ToBitmap24(const QImage& image, TBitmap& bitmap) {
 }
 
 std::string ToGif(const std::vector<QImage>& frames, const GifOptions& options) {
-    std::string out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(&out, writeOutput, &error);
-    if (!gif)
-        throw std::runtime_error("giflib: cannot open the encoder");
-    EGifSetGifVersion(gif, frames.size() > 1);
-    const QImage first = indexed(frames.front());
-    ColorMapObject* global = options.localColorTable ? nullptr : colorMapOf(first);
-    // The screen has a global table; with local tables it is a plain grey one.
-    ColorMapObject* screenMap = global;
-    GifColorType greys[2] = {{0, 0, 0}, {255, 255, 255}};
-    if (!screenMap)
-        screenMap = GifMakeMapObject(2, greys);
-    check(EGifPutScreenDesc(gif, first.width(), first.height(), 8, 0, screenMap), "screen");
-    if (frames.size() > 1) {
-        // Loop for ever.
-        const GifByteType netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
-        const GifByteType loop[] = {1, 0, 0};
-        EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
-        EGifPutExtensionBlock(gif, sizeof netscape, netscape);
-        EGifPutExtensionBlock(gif, sizeof loop, loop);
-        EGifPutExtensionTrailer(gif);
-    }
+    const bool animated = frames.size() > 1;
+    GifPicture picture;
+    picture.loop = animated;
     for (std::size_t f = 0; f < frames.size(); ++f) {
         const QImage frame = indexed(frames[f]);
-        if (frames.size() > 1) {
-            GraphicsControlBlock block{DISPOSE_DO_NOT, false, options.delayCentiseconds,
-                                       NO_TRANSPARENT_COLOR};
-            GifByteType extension[4];
-            EGifGCBToExtension(&block, extension);
-            EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+        GifFrame& out = picture.frames.emplace_back();
+        out.width = frame.width();
+        out.height = frame.height();
+        out.interlaced = options.interlaced;
+        out.pixels = pixelsOf(frame);
+        if (f == 0) {
+            picture.width = frame.width();
+            picture.height = frame.height();
+            // The screen has the first frame's colours; with local tables it
+            // has a plain black and white one.
+            picture.globalColors = options.localColorTable
+                                       ? std::vector<GifColor>{{0, 0, 0}, {255, 255, 255}}
+                                       : colorsOf(frame);
         }
         // Every frame after the first, and the first with local tables,
         // carries its own colours.
-        ColorMapObject* local = (f > 0 || options.localColorTable) ? colorMapOf(frame) : nullptr;
-        check(EGifPutImageDesc(gif, 0, 0, frame.width(), frame.height(), options.interlaced, local),
-              "image");
-        std::vector<int> rows;
-        if (options.interlaced) {
-            const int starts[] = {0, 4, 2, 1};
-            const int steps[] = {8, 8, 4, 2};
-            for (int pass = 0; pass < 4; ++pass)
-                for (int y = starts[pass]; y < frame.height(); y += steps[pass])
-                    rows.push_back(y);
-        } else {
-            for (int y = 0; y < frame.height(); ++y)
-                rows.push_back(y);
-        }
-        for (const int y : rows)
-            check(
-                EGifPutLine(gif, const_cast<GifPixelType*>(frame.constScanLine(y)), frame.width()),
-                "line");
-        GifFreeMapObject(local);
+        if (f > 0 || options.localColorTable)
+            out.localColors = colorsOf(frame);
+        if (animated)
+            out.control = GifControl{1 /* keep */, options.delayCentiseconds, -1};
     }
-    check(EGifCloseFile(gif, &error), "close");
-    if (screenMap != global)
-        GifFreeMapObject(screenMap);
-    GifFreeMapObject(global);
-    return out;
+    return writeGif(picture);
 }
 
 QFont GothicFont(int pixelSize, bool bold) {

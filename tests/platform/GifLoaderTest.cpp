@@ -2,6 +2,7 @@
 
 #include "Bitmap.h"
 #include "Exception.h"
+#include "GifWriter.h"
 #include "TempDir.h"
 
 #include <cstdlib>
@@ -17,35 +18,20 @@
 
 namespace {
 
-// ---- GIFs that the tests build with giflib's encoder ----
+// ---- GIFs that the tests build with the writer ----
 
 struct Frame {
     int left = 0, top = 0, width = 4, height = 3;
     bool interlaced = false;
-    std::vector<GifColorType> localColors; // none: the global table
-    std::vector<GifPixelType> pixels;      // row by row; empty: a pattern
+    std::vector<GifColor> localColors; // none: the global table
+    std::vector<std::uint8_t> pixels;  // row by row; empty: a pattern
 };
 
-int writeOutput(GifFileType* gif, const GifByteType* bytes, int length) {
-    static_cast<std::string*>(gif->UserData)
-        ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-    return length;
-}
-
-ColorMapObject* colorMap(const std::vector<GifColorType>& colors) {
-    int size = 2;
-    while (size < static_cast<int>(colors.size()))
-        size *= 2;
-    std::vector<GifColorType> padded = colors;
-    padded.resize(static_cast<std::size_t>(size));
-    return GifMakeMapObject(size, padded.data());
-}
-
-std::vector<GifColorType> palette(int count) {
-    std::vector<GifColorType> colors;
+std::vector<GifColor> palette(int count) {
+    std::vector<GifColor> colors;
     for (int i = 0; i < count; ++i)
-        colors.push_back({static_cast<GifByteType>(i * 37), static_cast<GifByteType>(255 - i),
-                          static_cast<GifByteType>(i * 11)});
+        colors.push_back({static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i),
+                          static_cast<std::uint8_t>(i * 11)});
     return colors;
 }
 
@@ -53,44 +39,23 @@ std::vector<GifColorType> palette(int count) {
 // transparent index in a graphic control extension when `transparent` >= 0.
 std::string buildGif(const std::vector<Frame>& frames, int globalColors = 16,
                      int transparent = -1) {
-    std::string out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(&out, writeOutput, &error);
-    EGifSetGifVersion(gif, true);
-    ColorMapObject* global = colorMap(palette(globalColors));
-    EGifPutScreenDesc(gif, 16, 16, 8, 0, global);
+    GifPicture picture{.width = 16, .height = 16, .globalColors = palette(globalColors)};
     for (const Frame& frame : frames) {
-        if (transparent >= 0) {
-            GraphicsControlBlock block{0, false, 10, transparent};
-            GifByteType extension[4];
-            EGifGCBToExtension(&block, extension);
-            EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
-        }
-        ColorMapObject* local = frame.localColors.empty() ? nullptr : colorMap(frame.localColors);
-        EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced,
-                         local);
-        std::vector<GifPixelType> pixels = frame.pixels;
-        if (pixels.empty())
+        GifFrame& out = picture.frames.emplace_back(GifFrame{.left = frame.left,
+                                                             .top = frame.top,
+                                                             .width = frame.width,
+                                                             .height = frame.height,
+                                                             .interlaced = frame.interlaced,
+                                                             .localColors = frame.localColors,
+                                                             .pixels = frame.pixels});
+        if (out.pixels.empty())
             for (int i = 0; i < frame.width * frame.height; ++i)
-                pixels.push_back(
-                    static_cast<GifPixelType>((i * 7 + i / frame.width) % globalColors));
-        // giflib writes interlaced rows in the order it is given them.
-        std::vector<int> rows;
-        if (frame.interlaced) {
-            for (int pass = 0, starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2}; pass < 4; ++pass)
-                for (int y = starts[pass]; y < frame.height; y += steps[pass])
-                    rows.push_back(y);
-        } else {
-            for (int y = 0; y < frame.height; ++y)
-                rows.push_back(y);
-        }
-        for (const int y : rows)
-            EGifPutLine(gif, pixels.data() + y * frame.width, frame.width);
-        GifFreeMapObject(local);
+                out.pixels.push_back(
+                    static_cast<std::uint8_t>((i * 7 + i / frame.width) % globalColors));
+        if (transparent >= 0)
+            out.control = GifControl{.delayCentiseconds = 10, .transparentIndex = transparent};
     }
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(global);
-    return out;
+    return writeGif(picture);
 }
 
 // What the loader made of a file: its size and each pixel's colour, row by row.
@@ -116,6 +81,9 @@ Decoded decode(const std::string& bytes) {
     return decoded;
 }
 
+TRGBQuad quad(const GifColor& color) {
+    return {color.blue, color.green, color.red, 0};
+}
 TRGBQuad quad(const GifColorType& color) {
     return {color.Blue, color.Green, color.Red, 0};
 }
@@ -124,7 +92,7 @@ TEST(GifLoader, DecodesTheFirstImageWithItsColours) {
     const Decoded bitmap = decode(buildGif({Frame{}}));
     ASSERT_EQ(bitmap.width, 4);
     ASSERT_EQ(bitmap.height, 3);
-    const std::vector<GifColorType> colors = palette(16);
+    const std::vector<GifColor> colors = palette(16);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
             const int i = y * 4 + x;
@@ -158,7 +126,7 @@ TEST(GifLoader, EveryMinimumCodeSize) {
     for (const int colors : {2, 4, 8, 16, 32, 64, 128, 256}) {
         Frame frame{.width = 17, .height = 9};
         for (int i = 0; i < 17 * 9; ++i)
-            frame.pixels.push_back(static_cast<GifPixelType>((i * 13) % colors));
+            frame.pixels.push_back(static_cast<std::uint8_t>((i * 13) % colors));
         const Decoded bitmap = decode(buildGif({frame}, colors));
         ASSERT_EQ(bitmap.width, 17) << colors;
         EXPECT_EQ(bitmap.at(16, 8),
