@@ -1,5 +1,7 @@
 #include "GifWriter.h"
 
+#include "GifLoader.h"
+
 #include <algorithm>
 #include <gif_lib.h>
 #include <memory>
@@ -35,25 +37,6 @@ ColorMap colorMap(const std::vector<GifColor>& colors) {
 void check(int result, const char* step) {
     if (result == GIF_ERROR)
         throw std::runtime_error(std::string("giflib: cannot write the ") + step);
-}
-
-// The rows of an image in the order the file stores them: top to bottom, or
-// the four passes of an interlaced image (giflib writes rows as given). The
-// table is kept apart from the GIF loader's on purpose: the loader's tests
-// read files written here, and one shared mistake would pass them.
-std::vector<int> storedRows(int height, bool interlaced) {
-    std::vector<int> rows;
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y)
-            rows.push_back(y);
-        return rows;
-    }
-    constexpr int start[] = {0, 4, 2, 1};
-    constexpr int step[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int y = start[pass]; y < height; y += step[pass])
-            rows.push_back(y);
-    return rows;
 }
 
 // The encoder writing into a string; closed (and freed) however the writing
@@ -118,7 +101,7 @@ void putFrame(GifFileType* gif, const GifFrame& frame) {
     const auto width = static_cast<std::size_t>(frame.width);
     // giflib takes the line as writable, so it gets a copy.
     std::vector<GifPixelType> line(width);
-    for (const int y : storedRows(frame.height, frame.interlaced)) {
+    for (const int y : GifStoredRowOrder(frame.height, frame.interlaced)) {
         const auto row =
             frame.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width);
         std::copy_n(row, width, line.begin());

@@ -75,24 +75,6 @@ std::vector<TRGBQuad> colorTable(const ColorMapObject* map) {
     return table;
 }
 
-// The rows in the order an image stores them: all of them, or the four
-// passes of an interlaced image.
-std::vector<int> storedRowOrder(int height, bool interlaced) {
-    std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(height));
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y)
-            rows.push_back(y);
-        return rows;
-    }
-    constexpr int start[] = {0, 4, 2, 1};
-    constexpr int step[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int y = start[pass]; y < height; y += step[pass])
-            rows.push_back(y);
-    return rows;
-}
-
 // Decodes the image whose descriptor giflib has just read; false when it
 // cannot be decoded or is too large to hold.
 bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
@@ -124,7 +106,7 @@ bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
     for (int y = 0; y < top; ++y)
         std::fill_n(decoded.ScanLine(y), stride, background);
     std::vector<GifPixelType> dropped;
-    for (const int sourceY : storedRowOrder(height, image.Interlace)) {
+    for (const int sourceY : GifStoredRowOrder(height, image.Interlace)) {
         const int y = sourceY + top;
         if (y >= height)
             dropped.resize(stride);
@@ -184,4 +166,20 @@ void LoadGifFile(const std::string& path, TBitmap& bitmap) {
     if (file.Status == FileStatus::Unreadable)
         throw EFOpenError(path);
     LoadGifBytes(file.Bytes, bitmap);
+}
+
+std::vector<int> GifStoredRowOrder(int height, bool interlaced) {
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(std::max(height, 0)));
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y)
+            rows.push_back(y);
+        return rows;
+    }
+    constexpr int start[] = {0, 4, 2, 1};
+    constexpr int step[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = start[pass]; y < height; y += step[pass])
+            rows.push_back(y);
+    return rows;
 }

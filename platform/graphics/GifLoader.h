@@ -41,6 +41,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TBitmap;
 
@@ -50,3 +51,8 @@ void LoadGifFile(const std::string& path, TBitmap& bitmap);
 
 // The same for a file's bytes in memory.
 void LoadGifBytes(std::string_view bytes, TBitmap& bitmap);
+
+// The rows of an image of `height` rows in the order a GIF file stores them:
+// top to bottom, or the four passes of an interlaced image (every eighth row
+// from 0, every eighth from 4, every fourth from 2, every second from 1).
+std::vector<int> GifStoredRowOrder(int height, bool interlaced);
