@@ -5,7 +5,7 @@
 
 #include "Image.h"
 #include "MemoryStream.h"
-#include "PressTracking.h"
+#include "PressTracked.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Image.h"
-#include "PressTracking.h"
+#include "PressTracked.h"
 
 using TMouseEnterEvent = TNotifyEvent;
 using TMouseLeaveEvent = TNotifyEvent;

@@ -10,7 +10,7 @@
 
 #include "Panel.h"
 #include "Picture.h"
-#include "PressTracking.h"
+#include "PressTracked.h"
 
 #include <string>
 

@@ -101,7 +101,7 @@ void putFrame(GifFileType* gif, const GifFrame& frame) {
     const auto width = static_cast<std::size_t>(frame.width);
     // giflib takes the line as writable, so it gets a copy.
     std::vector<GifPixelType> line(width);
-    for (const int y : GifStoredRowOrder(frame.height, frame.interlaced)) {
+    for (const int y : gifStoredRowOrder(frame.height, frame.interlaced)) {
         const auto row =
             frame.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width);
         std::copy_n(row, width, line.begin());

@@ -38,7 +38,8 @@ const TClass& TApplication::StaticClass() {
 }
 
 void TApplication::Initialize() {
-    windowSystem_ = std::make_unique<WindowSystem>();
+    if (!windowSystem_)
+        windowSystem_ = std::make_unique<WindowSystem>();
     SetMessageBoxHandler(qtMessageBox);
 }
 

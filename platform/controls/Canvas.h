@@ -47,8 +47,8 @@ public:
     // pixels is sampled instead (the pixel under each painted pixel's centre),
     // only where it shows.
     void StretchDraw(const TRect& rect, const TGraphic& graphic);
-    // Text (code page 932) in Font, laid out in `rect` by `format`. What
-    // reaches beyond `rect` is clipped only where the canvas ends.
+    // Text (code page 932) in Font, laid out in `rect` by `format` and
+    // clipped to it.
     void TextRect(const TRect& rect, const std::string& text, TTextFormat format);
 
     // Runs `paint` with a canvas whose origin is the top-left corner of

@@ -17,7 +17,7 @@ inline constexpr std::size_t BmpFileSizeOffset = 2;
 inline constexpr std::size_t BmpPixelOffsetOffset = 10;
 
 // The info header.
-inline constexpr std::size_t BmpInfoSizeOffset = BmpFileHeaderSize; // BmpInfoHeaderSize
+inline constexpr std::size_t BmpInfoSizeOffset = BmpFileHeaderSize; // holds BmpInfoHeaderSize
 inline constexpr std::size_t BmpWidthOffset = 18;
 inline constexpr std::size_t BmpHeightOffset = 22; // negative: top row first
 inline constexpr std::size_t BmpPlanesOffset = 26; // always 1

@@ -106,7 +106,7 @@ bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
     for (int y = 0; y < top; ++y)
         std::fill_n(decoded.ScanLine(y), stride, background);
     std::vector<GifPixelType> dropped;
-    for (const int sourceY : GifStoredRowOrder(height, image.Interlace)) {
+    for (const int sourceY : gifStoredRowOrder(height, image.Interlace)) {
         const int y = sourceY + top;
         if (y >= height)
             dropped.resize(stride);
@@ -168,7 +168,7 @@ void LoadGifFile(const std::string& path, TBitmap& bitmap) {
     LoadGifBytes(file.Bytes, bitmap);
 }
 
-std::vector<int> GifStoredRowOrder(int height, bool interlaced) {
+std::vector<int> gifStoredRowOrder(int height, bool interlaced) {
     std::vector<int> rows;
     rows.reserve(static_cast<std::size_t>(std::max(height, 0)));
     if (!interlaced) {

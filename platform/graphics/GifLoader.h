@@ -55,4 +55,4 @@ void LoadGifBytes(std::string_view bytes, TBitmap& bitmap);
 // The rows of an image of `height` rows in the order a GIF file stores them:
 // top to bottom, or the four passes of an interlaced image (every eighth row
 // from 0, every eighth from 4, every fourth from 2, every second from 1).
-std::vector<int> GifStoredRowOrder(int height, bool interlaced);
+std::vector<int> gifStoredRowOrder(int height, bool interlaced);

@@ -15,7 +15,6 @@ public:
     QWidget* get() const { return widget_.get(); }
     QWidget* operator->() const { return widget_.get(); }
     QWidget& operator*() const { return *widget_; }
-    operator QWidget*() const { return widget_.get(); }
 
     // Painted later, through the event loop.
     void invalidate() { widget_->update(); }

@@ -135,7 +135,7 @@ protected:
     static void click(TForm& form, TControl& control) {
         QWindow* window = form.Widget()->windowHandle();
         const QPoint at = control.Parent()->Widget()->mapTo(
-            form.Widget(), QPoint(control.Left() + 2, control.Top() + 2));
+            form.Widget().get(), QPoint(control.Left() + 2, control.Top() + 2));
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         guiApplication().ProcessMessages();

@@ -68,7 +68,7 @@ protected:
                 choose(*menu);
             menu->close();
         });
-        QWidget* window = form->Widget();
+        QWidget* window = form->Widget().get();
         const QPoint at = edit().viewport()->mapTo(window, QPoint(5, 5));
         QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, at);
         QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, at);

@@ -200,7 +200,7 @@ protected:
         guiApplication().ProcessMessages();
     }
 
-    QWidget* window() const { return form->Widget(); }
+    QWidget* window() const { return form->Widget().get(); }
     QImage screen() const { return window()->grab().toImage(); }
     // Mouse input goes to the window system's window, so that Qt delivers it
     // as it delivers the user's: to the widget under the pointer, or to the

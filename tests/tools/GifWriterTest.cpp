@@ -20,8 +20,11 @@ public:
     explicit Slurped(const std::string& bytes) : bytes_(bytes) {
         int error = 0;
         gif_ = DGifOpen(this, read, &error);
-        if (!gif_ || DGifSlurp(gif_) != GIF_OK)
-            throw std::runtime_error("giflib cannot read the file");
+        if (gif_ && DGifSlurp(gif_) == GIF_OK)
+            return;
+        if (gif_)
+            DGifCloseFile(gif_, &error);
+        throw std::runtime_error("giflib cannot read the file");
     }
     ~Slurped() {
         int error = 0;

@@ -1,4 +1,4 @@
-#include "PressTracking.h"
+#include "PressState.h"
 
 #include "Application.h"
 
@@ -22,7 +22,7 @@ bool insidePress(const TControl& control, int x, int y) {
 
 } // namespace
 
-void TButtonPress::MouseDown(TControl& control, TMouseButton which, TPressHiding hiding) {
+void TPressState::MouseDown(TControl& control, TMouseButton which, TPressHiding hiding) {
     if (which != mbLeft || FInMouseUp)
         return;
     FPressed = true;
@@ -32,7 +32,7 @@ void TButtonPress::MouseDown(TControl& control, TMouseButton which, TPressHiding
     FHidden = true;
 }
 
-void TButtonPress::MouseMove(TControl& control, int x, int y, TPressHiding hiding) {
+void TPressState::MouseMove(TControl& control, int x, int y, TPressHiding hiding) {
     if (!FPressed || hiding == TPressHiding::Never)
         return;
     const bool inside = insidePress(control, x, y);
@@ -43,8 +43,8 @@ void TButtonPress::MouseMove(TControl& control, int x, int y, TPressHiding hidin
     FHidden = inside;
 }
 
-void TButtonPress::MouseUp(TControl& control, TMouseButton which, TShiftState shift, int x, int y,
-                           TPressHiding hiding, const TMouseEvent& onMouseUp) {
+void TPressState::MouseUp(TControl& control, TMouseButton which, TShiftState shift, int x, int y,
+                          TPressHiding hiding, const TMouseEvent& onMouseUp) {
     if (which != mbLeft || !FPressed)
         return;
     FPressed = false;
