@@ -4,25 +4,13 @@
 #pragma once
 
 #include "Image.h"
-#include "MemoryStream.h"
 #include "PressTracked.h"
+#include "StoredCompressed.h"
 
-#include <memory>
-
-class TCmprsBtn : public TPressTracked<TImage> {
+class TCmprsBtn : public TStoredCompressed<TPressTracked<TImage>> {
 public:
-    explicit TCmprsBtn(TComponent* owner) : TPressTracked(owner) {}
+    explicit TCmprsBtn(TComponent* owner) : TStoredCompressed(owner) {}
 
     static const TClass& StaticClass();
     const TClass& ClassType() const override { return StaticClass(); }
-
-    void DefineProperties(TFiler& filer) override;
-    void ReadState(TReader& reader) override;
-    void WriteState(TWriter& writer) override;
-
-    // The compressed bytes; held only while the control is read or written.
-    const TMemoryStream* CompressedStream() const { return FCompressedStream.get(); }
-
-private:
-    std::unique_ptr<TMemoryStream> FCompressedStream;
 };

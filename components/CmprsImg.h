@@ -3,24 +3,12 @@
 #pragma once
 
 #include "Image.h"
-#include "MemoryStream.h"
+#include "StoredCompressed.h"
 
-#include <memory>
-
-class TCompressedImage : public TImage {
+class TCompressedImage : public TStoredCompressed<TImage> {
 public:
-    explicit TCompressedImage(TComponent* owner) : TImage(owner) {}
+    explicit TCompressedImage(TComponent* owner) : TStoredCompressed(owner) {}
 
     static const TClass& StaticClass();
     const TClass& ClassType() const override { return StaticClass(); }
-
-    void DefineProperties(TFiler& filer) override;
-    void ReadState(TReader& reader) override;
-    void WriteState(TWriter& writer) override;
-
-    // The compressed bytes; held only while the control is read or written.
-    const TMemoryStream* CompressedStream() const { return FCompressedStream.get(); }
-
-private:
-    std::unique_ptr<TMemoryStream> FCompressedStream;
 };

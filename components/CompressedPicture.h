@@ -1,5 +1,6 @@
-// How the compressed picture controls (TCmprsBtn, TCompressedImage) store
-// their bitmap: as the value CompressedData instead of ordinary picture data.
+// How the compressed picture controls (TCmprsBtn, TCompressedImage, through
+// TStoredCompressed) store their bitmap: as the value CompressedData instead
+// of ordinary picture data.
 //
 // Loading: the compressed bytes are held from the moment the value is read
 // until all properties are read, then decoded into the picture's bitmap (so
