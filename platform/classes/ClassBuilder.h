@@ -13,6 +13,11 @@
 // Getters and setters are member functions (or anything std::invoke takes with
 // the object first). A property with a default is stored only when its value
 // differs from it; one without is always stored, except an empty string.
+// Properties keep their own copies of the value names they are given.
+//
+// A class that is not abstract is created by name through T(TComponent*
+// owner), or T() when it has no such constructor; one with neither does not
+// compile.
 #pragma once
 
 #include "Class.h"
@@ -32,6 +37,9 @@
 #include <vector>
 
 namespace property_detail {
+
+// Names of integer values, such as {"clBlack", 0}, in lookup order.
+using NamedValues = std::vector<std::pair<std::string, std::int32_t>>;
 
 // Index of `name` in `names` (exact case, as identifiers are written), or -1.
 inline int indexOf(const std::vector<std::string>& names, const std::string& name) {
@@ -61,34 +69,43 @@ private:
     Setter set_;
 };
 
-template <typename T, typename Getter, typename Setter>
-class IntegerProperty : public Accessors<T, Getter, Setter> {
+// The rule of every property kind that may declare a default (V is the type
+// it is compared as): the value is stored when no default is declared or
+// when it differs from the default.
+template <typename T, typename V, typename Getter, typename Setter>
+class DefaultedProperty : public Accessors<T, Getter, Setter> {
 public:
-    IntegerProperty(std::string name, Getter getter, Setter setter,
-                    std::optional<std::int32_t> defaultValue)
-        : Accessors<T, Getter, Setter>(std::move(name), getter, setter), default_(defaultValue) {}
+    DefaultedProperty(std::string name, Getter getter, Setter setter, std::optional<V> defaultValue)
+        : Accessors<T, Getter, Setter>(std::move(name), getter, setter),
+          default_(std::move(defaultValue)) {}
+    bool IsStored(const TPersistent& instance) const final {
+        return !default_ || this->getValue(instance) != *default_;
+    }
+
+private:
+    std::optional<V> default_;
+};
+
+template <typename T, typename Getter, typename Setter>
+class IntegerProperty : public DefaultedProperty<T, std::int32_t, Getter, Setter> {
+public:
+    using DefaultedProperty<T, std::int32_t, Getter, Setter>::DefaultedProperty;
     void ReadValue(TReader& reader, TPersistent& instance) const override {
         this->setValue(instance, reader.ReadInteger());
-    }
-    bool IsStored(const TPersistent& instance) const override {
-        return !default_ || this->getValue(instance) != *default_;
     }
     void WriteValue(TWriter& writer, const TPersistent& instance) const override {
         writer.WriteInteger(static_cast<std::int32_t>(this->getValue(instance)));
     }
-
-private:
-    std::optional<std::int32_t> default_;
 };
 
 template <typename T, typename Getter, typename Setter>
-class NamedIntegerProperty : public Accessors<T, Getter, Setter> {
+class NamedIntegerProperty : public DefaultedProperty<T, std::int32_t, Getter, Setter> {
 public:
-    NamedIntegerProperty(std::string name, Getter getter, Setter setter,
-                         const std::vector<std::pair<std::string, std::int32_t>>& names,
+    NamedIntegerProperty(std::string name, Getter getter, Setter setter, NamedValues names,
                          std::optional<std::int32_t> defaultValue)
-        : Accessors<T, Getter, Setter>(std::move(name), getter, setter), names_(names),
-          default_(defaultValue) {}
+        : DefaultedProperty<T, std::int32_t, Getter, Setter>(std::move(name), getter, setter,
+                                                             defaultValue),
+          names_(std::move(names)) {}
     void ReadValue(TReader& reader, TPersistent& instance) const override {
         if (reader.NextValue() != TValueType::vaIdent) {
             this->setValue(instance, reader.ReadInteger());
@@ -102,9 +119,6 @@ public:
             }
         reader.PropertyError("unknown value " + name);
     }
-    bool IsStored(const TPersistent& instance) const override {
-        return !default_ || this->getValue(instance) != *default_;
-    }
     void WriteValue(TWriter& writer, const TPersistent& instance) const override {
         const auto value = static_cast<std::int32_t>(this->getValue(instance));
         for (const auto& [name, known] : names_)
@@ -116,28 +130,19 @@ public:
     }
 
 private:
-    const std::vector<std::pair<std::string, std::int32_t>>& names_;
-    std::optional<std::int32_t> default_;
+    NamedValues names_;
 };
 
 template <typename T, typename Getter, typename Setter>
-class BooleanProperty : public Accessors<T, Getter, Setter> {
+class BooleanProperty : public DefaultedProperty<T, bool, Getter, Setter> {
 public:
-    BooleanProperty(std::string name, Getter getter, Setter setter,
-                    std::optional<bool> defaultValue)
-        : Accessors<T, Getter, Setter>(std::move(name), getter, setter), default_(defaultValue) {}
+    using DefaultedProperty<T, bool, Getter, Setter>::DefaultedProperty;
     void ReadValue(TReader& reader, TPersistent& instance) const override {
         this->setValue(instance, reader.ReadBoolean());
-    }
-    bool IsStored(const TPersistent& instance) const override {
-        return !default_ || this->getValue(instance) != *default_;
     }
     void WriteValue(TWriter& writer, const TPersistent& instance) const override {
         writer.WriteBoolean(this->getValue(instance));
     }
-
-private:
-    std::optional<bool> default_;
 };
 
 template <typename T, typename Getter, typename Setter>
@@ -156,12 +161,12 @@ public:
 };
 
 template <typename T, typename E, typename Getter, typename Setter>
-class EnumProperty : public Accessors<T, Getter, Setter> {
+class EnumProperty : public DefaultedProperty<T, E, Getter, Setter> {
 public:
     EnumProperty(std::string name, Getter getter, Setter setter, std::vector<std::string> names,
                  std::optional<E> defaultValue)
-        : Accessors<T, Getter, Setter>(std::move(name), getter, setter), names_(std::move(names)),
-          default_(defaultValue) {}
+        : DefaultedProperty<T, E, Getter, Setter>(std::move(name), getter, setter, defaultValue),
+          names_(std::move(names)) {}
     void ReadValue(TReader& reader, TPersistent& instance) const override {
         const std::string name = reader.ReadIdent();
         const int index = indexOf(names_, name);
@@ -169,27 +174,23 @@ public:
             reader.PropertyError("unknown value " + name);
         this->setValue(instance, static_cast<E>(index));
     }
-    bool IsStored(const TPersistent& instance) const override {
-        return !default_ || this->getValue(instance) != *default_;
-    }
     void WriteValue(TWriter& writer, const TPersistent& instance) const override {
         writer.WriteIdent(names_.at(static_cast<std::size_t>(this->getValue(instance))));
     }
 
 private:
     std::vector<std::string> names_;
-    std::optional<E> default_;
 };
 
 template <typename T, typename S, typename Getter, typename Setter>
-class SetProperty : public Accessors<T, Getter, Setter> {
+class SetProperty : public DefaultedProperty<T, S, Getter, Setter> {
     using E = typename S::Element;
 
 public:
     SetProperty(std::string name, Getter getter, Setter setter, std::vector<std::string> names,
                 std::optional<S> defaultValue)
-        : Accessors<T, Getter, Setter>(std::move(name), getter, setter), names_(std::move(names)),
-          default_(defaultValue) {}
+        : DefaultedProperty<T, S, Getter, Setter>(std::move(name), getter, setter, defaultValue),
+          names_(std::move(names)) {}
     void ReadValue(TReader& reader, TPersistent& instance) const override {
         S value;
         for (const std::string& name : reader.ReadSet()) {
@@ -199,9 +200,6 @@ public:
             value.Include(static_cast<E>(index));
         }
         this->setValue(instance, value);
-    }
-    bool IsStored(const TPersistent& instance) const override {
-        return !default_ || this->getValue(instance) != *default_;
     }
     void WriteValue(TWriter& writer, const TPersistent& instance) const override {
         std::vector<std::string> names;
@@ -214,7 +212,6 @@ public:
 
 private:
     std::vector<std::string> names_;
-    std::optional<S> default_;
 };
 
 template <typename T, typename Getter>
@@ -271,6 +268,11 @@ public:
 template <typename V>
 using Value = std::remove_cvref_t<V>;
 
+// False for every type, so that a static_assert on it fires only in the
+// branch that is instantiated.
+template <typename>
+inline constexpr bool refused = false;
+
 } // namespace property_detail
 
 template <typename T>
@@ -286,13 +288,14 @@ public:
                                                                         setter, defaultValue);
     }
     // An integer stored by name when it has one in `names` (clBtnFace,
-    // crHandPoint), as a number otherwise. `names` must outlive the class.
+    // crHandPoint), as a number otherwise. The property keeps a copy of
+    // `names`, so a braced list will do.
     template <typename Getter, typename Setter>
     TClassBuilder& NamedInteger(std::string name, Getter getter, Setter setter,
-                                const std::vector<std::pair<std::string, std::int32_t>>& names,
+                                property_detail::NamedValues names,
                                 std::optional<std::int32_t> defaultValue = std::nullopt) {
         return add<property_detail::NamedIntegerProperty<T, Getter, Setter>>(
-            std::move(name), getter, setter, names, defaultValue);
+            std::move(name), getter, setter, std::move(names), defaultValue);
     }
     template <typename Getter, typename Setter>
     TClassBuilder& Boolean(std::string name, Getter getter, Setter setter,
@@ -376,6 +379,10 @@ private:
         return *this;
     }
 
+    // An abstract class gets no factory (the reader refuses to create it by
+    // name); any other class must be constructible, so that a missing
+    // constructor shows at compile time rather than when a description names
+    // the class.
     static TClass::Factory factory() {
         if constexpr (std::is_abstract_v<T>)
             return nullptr;
@@ -383,8 +390,13 @@ private:
             return [](TComponent* owner) -> TPersistent* { return new T(owner); };
         else if constexpr (std::is_default_constructible_v<T>)
             return [](TComponent*) -> TPersistent* { return new T(); };
-        else
+        else {
+            static_assert(property_detail::refused<T>,
+                          "TClassBuilder: a class that is not abstract is created by name, so it "
+                          "needs a public constructor T(TComponent* owner) or T(); give it one, "
+                          "or make the class abstract");
             return nullptr;
+        }
     }
 
     TClass class_;

@@ -15,7 +15,6 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
-    state_.Include(csDestroying);
     while (!components_.empty()) {
         TComponent* last = components_.back();
         components_.pop_back();

@@ -24,9 +24,8 @@ class TReader;
 class TWriter;
 
 enum TComponentStateFlag {
-    csLoading,    // the owning window is reading its stored properties
-    csDesigning,  // the component is being edited in a visual form designer
-    csDestroying, // BeforeDestruction or the destructor is running
+    csLoading,   // the owning window is reading its stored properties
+    csDesigning, // the component is being edited in a visual form designer
 };
 using TComponentState = TSet<TComponentStateFlag>;
 
@@ -63,7 +62,7 @@ public:
 
     // The component is about to be deleted and is still whole; called once,
     // by DestroyComponent, before the destructor runs. Overrides call this.
-    virtual void BeforeDestruction() { state_.Include(csDestroying); }
+    virtual void BeforeDestruction() {}
 
     // Reads this component's stored data: its properties, then its children.
     virtual void ReadState(TReader& reader);

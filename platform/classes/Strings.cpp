@@ -24,10 +24,6 @@ std::string TStrings::Text() const {
     return text;
 }
 
-void TStrings::Add(const std::string& line) {
-    SetText(Text() + line);
-}
-
 void TStrings::LoadFromFile(const std::string& fileName) {
     const std::size_t limit = MaxTextSize();
     SetText(ReadFileHeadOrThrow(fileName, limit < SIZE_MAX ? limit + 1 : limit));

@@ -21,7 +21,6 @@ public:
     virtual void SetText(const std::string& text) = 0;
     // The lines, each followed by CR LF.
     std::string Text() const;
-    void Add(const std::string& line);
 
     // Reads the file (code page 932) as the text; EFOpenError when it cannot
     // be opened. Of a file larger than MaxTextSize() only one byte more is

@@ -8,6 +8,7 @@
 #include "TestWindow.h"
 #include "WindowDescription.h"
 
+#include <cstdint>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,11 +17,52 @@ using testing::HasSubstr;
 
 namespace {
 
+// A widget class that is abstract on purpose: registered, so that a
+// description may name it, but never created.
+class TAbstractWidget : public TWidget {
+public:
+    using TWidget::TWidget;
+    static const TClass& StaticClass() {
+        static const TClass abstractClass =
+            TClassBuilder<TAbstractWidget>("TAbstractWidget", TWidget::StaticClass()).Build();
+        return abstractClass;
+    }
+    const TClass& ClassType() const override { return StaticClass(); }
+    virtual void Draw() = 0;
+};
+
+// A component whose named integer gets its names from a braced list, which is
+// gone once the class is built: reading and writing must use names the
+// property keeps. The names are long enough to live on the heap, where a
+// dangling reference shows under AddressSanitizer.
+class TShade : public TComponent {
+public:
+    explicit TShade(TComponent* owner = nullptr) : TComponent(owner) {}
+    static const TClass& StaticClass() {
+        static const TClass shadeClass =
+            TClassBuilder<TShade>("TShade", TComponent::StaticClass())
+                .NamedInteger(
+                    "Shade", &TShade::Shade, &TShade::SetShade,
+                    {{"shMidnightBlueOfTheDeepSea", 0x701919}, {"shPaleGoldenrodOfLateSummer", -2}},
+                    0)
+                .Build();
+        return shadeClass;
+    }
+    const TClass& ClassType() const override { return StaticClass(); }
+    std::int32_t Shade() const { return shade_; }
+    void SetShade(std::int32_t shade) { shade_ = shade; }
+
+private:
+    std::int32_t shade_ = 0;
+};
+
 class ComponentStream : public testing::Test {
 protected:
     void SetUp() override {
         RegisterPlatformClasses();
         registerTestClasses();
+        RegisterClass(TAbstractWidget::StaticClass());
+        RegisterClass(TShade::StaticClass());
     }
 
     static std::string binaryOf(TComponent& root) {
@@ -255,6 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownSetValue",
             "object W: TTestWindow\n  object First: TWidget\n    Icons = [wiHelp]\n  end\nend\n",
             "Test.form line 3: W.First.Icons: unknown value wiHelp"},
+        BadText{
+            "UnknownNamedValue",
+            "object W: TTestWindow\n  object S: TShade\n    Shade = shMidnightBlue\n  end\nend\n",
+            "Test.form line 3: W.S.Shade: unknown value shMidnightBlue"},
         BadText{"UnknownMethod",
                 "object W: TTestWindow\n  object First: TWidget\n    OnClick = FirstClik\n"
                 "  end\nend\n",
@@ -268,6 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "Test.form line 3: W.First.Left: an integer value expected"},
         BadText{"MissingField", "object W: TTestWindow\n  object First: TWidget\n  end\nend\n",
                 "Test.form line 4: W: no component for the field Second"},
+        BadText{"AbstractClass",
+                "object W: TTestWindow\n  object First: TAbstractWidget\n  end\nend\n",
+                "Test.form line 2: W.First: TAbstractWidget is not a component class that can be "
+                "created"},
         BadText{"FieldOfOtherClass",
                 "object W: TTestWindow\n  object First: TComponent\n  end\nend\n",
                 "Test.form line 2: W.First: the field First is a TWidget, not a TComponent"},
@@ -294,6 +344,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "object W: TTestWindow\n  Tag = " + std::string(100, '(') + std::string(100, ')') +
                     "\nend\n",
                 "Test.form line 2: nested too deeply"}),
+    CaseName());
+
+struct ShadeCase {
+    const char* name;
+    std::int32_t value;
+    std::string line; // the property's line in the description; empty when not stored
+};
+
+void PrintTo(const ShadeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NamedIntegers : public testing::TestWithParam<ShadeCase> {};
+
+TEST_P(NamedIntegers, ReadAndWrittenWithTheNamesTheClassWasBuiltWith) {
+    const std::string description = "object S: TShade\n" + GetParam().line + "end\n";
+    TShade read;
+    ReadWindowDescription(read, description, "Shade.form");
+    EXPECT_EQ(read.Shade(), GetParam().value);
+
+    TShade written;
+    written.SetName("S");
+    written.SetShade(GetParam().value);
+    EXPECT_EQ(WriteWindowDescription(written), description);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NamedIntegers,
+    testing::Values(ShadeCase{"FirstName", 0x701919, "  Shade = shMidnightBlueOfTheDeepSea\n"},
+                    ShadeCase{"NegativeByName", -2, "  Shade = shPaleGoldenrodOfLateSummer\n"},
+                    ShadeCase{"NumberWithoutName", 7, "  Shade = 7\n"},
+                    ShadeCase{"DefaultNotStored", 0, ""}),
     CaseName());
 
 TEST_F(ComponentStream, EveryCutOfABinaryStreamIsAReadError) {

@@ -2,8 +2,10 @@
 
 #include "ClassBuilder.h"
 #include "Exception.h"
+#include "Strings.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -66,6 +68,22 @@ TEST(Component, ClassReferenceConstructsTheMostDerivedClassWithItsOwner) {
     EXPECT_EQ(owner.ComponentCount(), 1);
     EXPECT_TRUE(probeClass.InheritsFrom(TComponent::StaticClass()));
     EXPECT_FALSE(TComponent::StaticClass().InheritsFrom(probeClass));
+}
+
+TEST(Component, ClassWithoutOwnerIsCreatedAloneAndAnAbstractClassNever) {
+    // TStringList has only a constructor without arguments.
+    const std::unique_ptr<TPersistent> list(TStringList::StaticClass().Create(nullptr));
+    EXPECT_NE(dynamic_cast<TStringList*>(list.get()), nullptr);
+    EXPECT_FALSE(TStringList::StaticClass().IsAbstract());
+
+    // TStrings is abstract: known by name, never created.
+    EXPECT_TRUE(TStrings::StaticClass().IsAbstract());
+    try {
+        delete TStrings::StaticClass().Create(nullptr);
+        FAIL() << "an abstract class was created";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), "Cannot create an instance of the abstract class TStrings");
+    }
 }
 
 TEST(Component, NamesAreFoundIgnoringCaseAndMustBeUniqueInTheirOwner) {
