@@ -5,8 +5,9 @@
 // once, in plain C++, with TClassBuilder (ClassBuilder.h).
 //
 // The class registry maps class names to TClass objects for loading window
-// descriptions. Classes are registered explicitly (RegisterClass), by the
-// layer's RegisterClasses function that main and the tests call.
+// descriptions. Classes are registered explicitly (RegisterClass), by
+// RegisterPlatformClasses and RegisterComponentClasses, which main and the
+// tests call.
 #pragma once
 
 #include <any>
