@@ -1,6 +1,7 @@
-// Start-up reads every setting through TIniGT, and each read opens and parses
-// the settings file anew. These benchmarks show what that costs for a full
-// catalogue of six comics, and how the parse scales with the file's size.
+// Start-up reads every setting through TIniGT. The profile read keeps the text
+// of a settled file between reads and reads a file that has just changed
+// afresh each time. These benchmarks show what both cost for a full catalogue
+// of six comics, and how the parse scales with the file's size.
 #include "IniGT.h"
 #include "Profile.h"
 #include "SysUtils.h"
@@ -26,8 +27,11 @@ std::string catalogueText() {
 }
 
 // Every read that start-up makes: title, comic count, three file names per
-// comic, thumbnail size and two coordinates per comic.
+// comic, thumbnail size and two coordinates per comic. Argument 1: the file
+// counts as settled (its text is kept, as for a publisher's Koma.ini);
+// 0: it has just been written (each read opens it).
 void BM_StartUpReads(benchmark::State& state) {
+    const ScopedProfileSettling settling(state.range(0) ? 0 : std::int64_t{1} << 62);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "koma-bench";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "Koma.ini", std::ios::binary) << catalogueText();
@@ -51,7 +55,7 @@ void BM_StartUpReads(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_StartUpReads);
+BENCHMARK(BM_StartUpReads)->Arg(0)->Arg(1);
 
 // The parse alone, for a key in the last of many sections.
 void BM_FindInLargeText(benchmark::State& state) {

@@ -147,3 +147,17 @@ FileContents ReadFileHead(std::string_view path, std::size_t limit) {
     }
     return {FileStatus::Read, std::move(bytes)};
 }
+
+std::optional<FileStamp> ReadFileStamp(std::string_view path) {
+    const std::string native = NativePath(path);
+    struct stat info {};
+    if (native.empty() || stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    const auto nanoseconds = [](const timespec& time) {
+        return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+    };
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev),
+                     static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim),
+                     nanoseconds(info.st_ctim)};
+}

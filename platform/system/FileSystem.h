@@ -9,6 +9,8 @@
 // that folder's bytes as they are: it is the file system's own name, not text.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,3 +50,20 @@ FileContents ReadFileHead(std::string_view path, std::size_t limit);
 // The same, throwing EFOpenError, naming `path`, when the file is missing or
 // cannot be read.
 std::string ReadFileHeadOrThrow(std::string_view path, std::size_t limit);
+
+// One state of a file: which file it is, its size, and when its contents
+// (mtime) and its contents or attributes (ctime) last changed, in nanoseconds.
+// A change to the file gives a different stamp once the file system's clock
+// has moved on from the stamp's ctime.
+struct FileStamp {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t Modified = 0;
+    std::int64_t Changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at `path` (as the system forms it); nullopt
+// when there is none that could be read.
+std::optional<FileStamp> ReadFileStamp(std::string_view path);

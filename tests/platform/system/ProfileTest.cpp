@@ -6,9 +6,11 @@
 #include "TempDir.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -220,6 +222,33 @@ std::vector<std::string> splitTabs(const std::string& line) {
     if (!line.empty() && line.back() == '\t')
         cells.emplace_back();
     return cells;
+}
+
+// The text kept between reads: every read gives what reading the file
+// afresh gives.
+TEST(ProfileKept, FollowsEveryChangeOfTheFile) {
+    const ScopedProfileSettling settledAtOnce(0); // so that the text is kept
+    const TempDir dir;
+    const std::string path = dir.write("k.ini", "[s]\r\nk=one\r\n");
+    EXPECT_EQ(profileRead("s", "k", "dflt", path), "one");
+    EXPECT_EQ(profileRead("s", "k", "dflt", path), "one") << "unchanged";
+    EXPECT_EQ(profileRead("s", "other", "dflt", path), "dflt") << "another key of the kept text";
+
+    dir.write("k.ini", "[s]\r\nk=three\r\n");
+    EXPECT_EQ(profileRead("s", "k", "dflt", path), "three") << "another size";
+
+    // The same size, told apart by its modification time.
+    dir.write("k.ini", "[s]\r\nk=seven\r\n");
+    const timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(profileRead("s", "k", "dflt", path), "seven") << "another modification time";
+
+    const std::string second = dir.write("other.ini", "[s]\r\nk=two\r\n");
+    EXPECT_EQ(profileRead("s", "k", "dflt", second), "two") << "another file";
+    EXPECT_EQ(profileRead("s", "k", "dflt", path), "seven") << "the first again";
+
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_EQ(profileRead("s", "k", "dflt", path), "dflt") << "removed";
 }
 
 TEST(Profile, AgreesWithTheWindowsReferenceCases) {
