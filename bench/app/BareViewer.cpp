@@ -1,0 +1,97 @@
+// The yardstick for koma's start-up, page flip and memory: the least a Qt 6
+// Widgets program does to show GIF pictures the way koma's windows show them.
+// One 600 x 420 window, centred on the screen as koma centres its windows,
+// black, with the first GIF drawn at (LEFT, 0) at its own size. Every release
+// of a mouse button decodes the next GIF of the list afresh (nothing is kept
+// decoded, as koma reloads a page at each flip) and repaints its place.
+//
+//   bare_viewer [--left LEFT] GIF...
+//
+// Ends with status 2 on a wrong command line and 1 when a picture cannot be
+// decoded, saying so on the standard error.
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int windowWidth = 600;
+constexpr int windowHeight = 420;
+
+QImage decode(const QString& path) {
+    QImage image(path);
+    if (image.isNull()) {
+        std::fprintf(stderr, "bare_viewer: %s: no picture\n", qPrintable(path));
+        std::exit(1);
+    }
+    return image;
+}
+
+class Viewer : public QWidget {
+public:
+    Viewer(int left, std::vector<QString> paths)
+        : left_(left), paths_(std::move(paths)), image_(decode(paths_.front())) {
+        setWindowTitle("bare_viewer");
+        setFixedSize(windowWidth, windowHeight);
+        // The place koma's windows take: centred, raised to 0 if negative.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            move(std::max(0, area.x() + (area.width() - windowWidth) / 2),
+                 std::max(0, area.y() + (area.height() - windowHeight) / 2));
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), Qt::black);
+        painter.drawImage(left_, 0, image_);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QRect before = pictureArea();
+        shown_ = (shown_ + 1) % paths_.size();
+        image_ = decode(paths_[shown_]);
+        repaint(before.united(pictureArea()));
+        event->accept();
+    }
+
+private:
+    QRect pictureArea() const { return QRect(QPoint(left_, 0), image_.size()); }
+
+    int left_;
+    std::vector<QString> paths_;
+    std::size_t shown_ = 0;
+    QImage image_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    int left = 0;
+    std::vector<QString> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--left" && i + 1 < argc)
+            left = std::atoi(argv[++i]);
+        else
+            paths.push_back(QString::fromLocal8Bit(argv[i]));
+    }
+    if (paths.empty()) {
+        std::fprintf(stderr, "usage: bare_viewer [--left LEFT] GIF...\n");
+        return 2;
+    }
+    Viewer viewer(left, std::move(paths));
+    viewer.show();
+    return application.exec();
+}

@@ -1,0 +1,40 @@
+#include "Stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+Summary summarize(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    const std::size_t count = samples.size();
+    const double median =
+        count % 2 ? samples[count / 2] : (samples[count / 2 - 1] + samples[count / 2]) / 2;
+    const auto rank = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(count)));
+    return {median, samples[std::max<std::size_t>(rank, 1) - 1], samples.front(), samples.back()};
+}
+
+namespace {
+
+void printRow(std::ostream& out, const char* name, double a, double b, double c, double d,
+              const char* format) {
+    char line[160];
+    std::snprintf(line, sizeof line, format, name, a, b, c, d);
+    out << line << '\n';
+}
+
+} // namespace
+
+void printComparison(std::ostream& out, const std::string& title, const std::vector<double>& koma,
+                     const std::vector<double>& bare) {
+    const Summary k = summarize(koma);
+    const Summary b = summarize(bare);
+    out << title << " (" << koma.size() << " koma, " << bare.size() << " bare)\n";
+    out << "               median       p95       min       max\n";
+    const char* figures = "  %-10s %9.1f %9.1f %9.1f %9.1f";
+    printRow(out, "koma", k.median, k.p95, k.min, k.max, figures);
+    printRow(out, "bare", b.median, b.p95, b.min, b.max, figures);
+    printRow(out, "koma/bare", k.median / b.median, k.p95 / b.p95, k.min / b.min, k.max / b.max,
+             "  %-10s %9.2f %9.2f %9.2f %9.2f");
+    printRow(out, "koma-bare", k.median - b.median, k.p95 - b.p95, k.min - b.min, k.max - b.max,
+             "  %-10s %+9.1f %+9.1f %+9.1f %+9.1f");
+}

@@ -1,0 +1,22 @@
+// The figures the benchmark prints: median, 95th percentile, minimum and
+// maximum of each program's samples, their ratio and their difference.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct Summary {
+    double median = 0;
+    double p95 = 0; // nearest rank: the smallest sample with 95 % at or below it
+    double min = 0;
+    double max = 0;
+};
+
+// Needs at least one sample.
+Summary summarize(std::vector<double> samples);
+
+// A table of koma's figures beside the bare program's, then koma/bare and
+// koma - bare for each column, under `title`.
+void printComparison(std::ostream& out, const std::string& title, const std::vector<double>& koma,
+                     const std::vector<double>& bare);
