@@ -36,10 +36,9 @@ void TTechPanel::SetGifFileName(const std::string& value) {
     SetPicture(loaded);
 }
 
+// The picture's change paints the panel at once and applies AutoSize.
 void TTechPanel::SetPicture(const TPicture& source) {
     FPicture.Assign(source);
-    Repaint();
-    applyAutoSize();
 }
 
 void TTechPanel::Paint(TCanvas& canvas) {

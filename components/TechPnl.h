@@ -35,7 +35,8 @@ public:
     bool Drawing() const { return FDrawing; }
     void SetDrawing(bool value) { FDrawing = value; }
     TPicture& Picture() { return FPicture; }
-    // Takes a copy of `source`'s graphic, paints at once and applies AutoSize.
+    // Takes a copy of `source`'s graphic (sharing its pixels), paints at once
+    // and applies AutoSize.
     void SetPicture(const TPicture& source);
 
     void Paint(TCanvas& canvas) override;

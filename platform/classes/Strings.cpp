@@ -58,7 +58,7 @@ void TStrings::DefineProperties(TFiler& filer) {
                 writer.WriteString(Get(i));
             writer.WriteListEnd();
         },
-        Count() > 0);
+        !Empty());
 }
 
 std::vector<std::string> TStrings::SplitLines(const std::string& text) {

@@ -14,6 +14,8 @@ public:
     const TClass& ClassType() const override { return StaticClass(); }
 
     virtual int Count() const = 0;
+    // No lines; a list that lays its lines out knows this without doing so.
+    virtual bool Empty() const { return Count() == 0; }
     virtual std::string Get(int index) const = 0;
     virtual void Clear() = 0;
     // Replaces the lines by those of `text`, broken at CR LF, lone CR and

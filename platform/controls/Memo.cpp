@@ -12,6 +12,8 @@ class TMemo::MemoLines : public TStrings {
 public:
     explicit MemoLines(TMemo& memo) : memo_(memo) {}
     int Count() const override { return static_cast<int>(memo_.DisplayLines().size()); }
+    // Any text gives at least one display line.
+    bool Empty() const override { return memo_.Text().empty(); }
     std::string Get(int index) const override {
         return memo_.DisplayLines().at(static_cast<std::size_t>(index));
     }

@@ -120,6 +120,7 @@ void TBitmap::setColorTable(const std::vector<TRGBQuad>& colors) {
     if (dib_.bitCount > 8 || colors.size() > (1u << dib_.bitCount))
         throw EInvalidGraphic("Invalid colour table for a " + std::to_string(dib_.bitCount) +
                               "-bit bitmap");
+    dib_.displayForm.reset();
     dib_.tableBytes.clear();
     for (const TRGBQuad& color : colors)
         dib_.tableBytes += {static_cast<char>(color.Blue), static_cast<char>(color.Green),
@@ -141,6 +142,7 @@ std::size_t TBitmap::BytesPerRow() const {
 
 std::uint8_t* TBitmap::ScanLine(int y) {
     const auto* self = static_cast<const TBitmap*>(this);
+    dib_.displayForm.reset(); // the caller may write the row
     if (dib_.rows.use_count() > 1 && y >= 0 && y < dib_.height)
         dib_.rows = std::make_shared<Rows>(rowBytes()); // a copy shares them: take our own
     return const_cast<std::uint8_t*>(self->ScanLine(y));
@@ -265,6 +267,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
     dib_.colorsImportant = loadLE32(header + BmpColorsImportantOffset);
     dib_.tableBytes = std::move(table);
     dib_.rows = std::make_shared<Rows>(std::move(pixels));
+    dib_.displayForm.reset();
     Changed();
 }
 

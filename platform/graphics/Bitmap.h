@@ -15,6 +15,10 @@
 // second copy of a large picture. The process keeps count of the bytes of all
 // pixel rows alive, so that a loader can refuse a picture that would take the
 // program past its memory bound (LivePixelBytes).
+//
+// The painter converts a bitmap for the screen once and keeps that display
+// form with the bitmap (DisplayForm), shared by copies, until the pixels, the
+// colour table or the size change.
 #pragma once
 
 #include "Graphic.h"
@@ -32,6 +36,12 @@ struct TRGBQuad {
     std::uint8_t Red = 0;
     std::uint8_t Reserved = 0;
     bool operator==(const TRGBQuad&) const = default;
+};
+
+// What the platform's painter makes of a bitmap for the screen; opaque here.
+class TDisplayForm {
+public:
+    virtual ~TDisplayForm() = default;
 };
 
 class TBitmap : public TGraphic {
@@ -68,9 +78,16 @@ public:
 
     void SaveToStream(TStream& stream) const override;
     void LoadFromStream(TStream& stream) override;
-    // Copies another bitmap, sharing its pixel rows; throws EConvertError for
-    // other kinds.
+    // Copies another bitmap, sharing its pixel rows and display form; throws
+    // EConvertError for other kinds.
     void Assign(const TPersistent& source) override;
+
+    // The display form kept for the current pixels, or null. Writing access to
+    // a row (ScanLine), a new colour table, size or content drops it.
+    const TDisplayForm* DisplayForm() const { return dib_.displayForm.get(); }
+    void KeepDisplayForm(std::shared_ptr<const TDisplayForm> form) const {
+        dib_.displayForm = std::move(form);
+    }
 
     // The bytes of the pixel rows of every bitmap alive in the process, rows
     // shared by copies counted once.
@@ -112,6 +129,7 @@ private:
         std::uint32_t colorsImportant = 0;
         std::string tableBytes;     // between the info header and the pixels
         std::shared_ptr<Rows> rows; // the rows in file order; null when none
+        mutable std::shared_ptr<const TDisplayForm> displayForm;
     };
     Dib dib_;
 };

@@ -1,6 +1,7 @@
 #include "ControlWidget.h"
 
 #include "EventEntry.h"
+#include "FirstFrame.h"
 #include "MouseTracker.h"
 #include "NativePainter.h"
 #include "WinControl.h"
@@ -42,6 +43,7 @@ void ControlWidget::paintEvent(QPaintEvent* event) {
         control->PaintWidget(canvas,
                              {dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
     });
+    FirstFrame::painted();
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* event) {

@@ -1,10 +1,14 @@
 #include "MemoEdit.h"
 
+#include "FirstFrame.h"
 #include "Font.h"
 #include "QtBridge.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextLayout>
@@ -17,44 +21,118 @@ constexpr int textMargin = 2;
 
 } // namespace
 
+// Qt's plain text editor with the Japanese context menu.
+class MemoEdit::Editor : public QPlainTextEdit {
+public:
+    explicit Editor(QWidget* parent) : QPlainTextEdit(parent) {
+        document()->setDocumentMargin(textMargin);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+protected:
+    // A right click (or the menu key) offers コピー, enabled while text is
+    // selected, and すべて選択, enabled while there is text. The system's text
+    // boxes are all read-only, so nothing that would change the text is
+    // offered.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu menu(this);
+        QAction* copyText =
+            menu.addAction(QString::fromUtf8("コピー(&C)"), this, &QPlainTextEdit::copy);
+        copyText->setEnabled(textCursor().hasSelection());
+        QAction* selectAllText =
+            menu.addAction(QString::fromUtf8("すべて選択(&A)"), this, &QPlainTextEdit::selectAll);
+        selectAllText->setEnabled(!document()->isEmpty());
+        menu.exec(event->globalPos());
+    }
+};
+
 MemoEdit::MemoEdit() {
-    document()->setDocumentMargin(textMargin);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    FirstFrame::after(this, [this] { editor(); });
+}
+
+QPlainTextEdit& MemoEdit::editor() {
+    if (!editor_) {
+        editor_ = new Editor(this);
+        editor_->setGeometry(rect());
+        apply();
+        editor_->show();
+    }
+    return *editor_;
+}
+
+// Everything the box holds, onto the editor once it exists.
+void MemoEdit::apply() {
+    if (!editor_)
+        return;
+    editor_->setReadOnly(readOnly_);
+    editor_->setLineWrapMode(wordWrap_ ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    editor_->setVerticalScrollBarPolicy(verticalScrollBar_ ? Qt::ScrollBarAlwaysOn
+                                                           : Qt::ScrollBarAlwaysOff);
+    editor_->setHorizontalScrollBarPolicy(horizontalScrollBar_ ? Qt::ScrollBarAlwaysOn
+                                                               : Qt::ScrollBarAlwaysOff);
+    editor_->setFrameShape(border_ ? QFrame::StyledPanel : QFrame::NoFrame);
+    editor_->setFont(font_);
+    QPalette colours = editor_->palette();
+    colours.setColor(QPalette::Base, toQColor(background_));
+    colours.setColor(QPalette::Text, toQColor(textColor_));
+    editor_->setPalette(colours);
+    if (editor_->toPlainText() != text_)
+        editor_->setPlainText(text_);
 }
 
 void MemoEdit::showText(const std::string& text) {
-    setPlainText(toQString(text));
+    text_ = toQString(text);
+    if (editor_)
+        editor_->setPlainText(text_);
+}
+
+void MemoEdit::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    apply();
 }
 
 void MemoEdit::setWordWrap(bool wordWrap) {
-    setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    wordWrap_ = wordWrap;
+    apply();
 }
 
 void MemoEdit::setScrollBars(bool vertical, bool horizontal) {
-    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    verticalScrollBar_ = vertical;
+    horizontalScrollBar_ = horizontal;
+    apply();
 }
 
 void MemoEdit::setBorder(bool border) {
-    setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+    border_ = border;
+    apply();
 }
 
 void MemoEdit::setAppearance(const TFont& font, TColor background) {
-    setFont(toQFont(font));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, toQColor(background));
-    colours.setColor(QPalette::Text, toQColor(font.Color()));
-    setPalette(colours);
+    font_ = toQFont(font);
+    background_ = background;
+    textColor_ = font.Color();
+    apply();
+    update();
 }
 
-int MemoEdit::textWidth(int width, bool border, bool verticalScrollBar) const {
+int MemoEdit::textWidth(int width, bool border, bool verticalScrollBar) {
+    QPlainTextEdit& shown = editor();
     width -= 2 * textMargin;
     if (border)
-        width -= 2 * frameWidth();
+        width -= 2 * shown.frameWidth();
     if (verticalScrollBar)
-        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        width -= shown.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &shown);
     return std::max(width, 1);
+}
+
+void MemoEdit::resizeEvent(QResizeEvent*) {
+    if (editor_)
+        editor_->setGeometry(rect());
+}
+
+void MemoEdit::paintEvent(QPaintEvent* event) {
+    QPainter(this).fillRect(event->rect(), toQColor(background_));
 }
 
 std::vector<std::string> MemoEdit::layOut(const std::vector<std::string>& paragraphs,
@@ -79,15 +157,4 @@ std::vector<std::string> MemoEdit::layOut(const std::vector<std::string>& paragr
             lines.emplace_back(); // an empty paragraph is one empty line
     }
     return lines;
-}
-
-void MemoEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    QAction* copyText =
-        menu.addAction(QString::fromUtf8("コピー(&C)"), this, &QPlainTextEdit::copy);
-    copyText->setEnabled(textCursor().hasSelection());
-    QAction* selectAllText =
-        menu.addAction(QString::fromUtf8("すべて選択(&A)"), this, &QPlainTextEdit::selectAll);
-    selectAllText->setEnabled(!document()->isEmpty());
-    menu.exec(event->globalPos());
 }

@@ -1,29 +1,39 @@
-// The widget of a text box (TMemo): Qt's plain text editor, set up in the
-// platform's own types, with the context menu of a Japanese edit box instead
-// of Qt's English one. For the platform's own sources only.
+// The widget of a text box (TMemo): it holds what the box is to show and how,
+// and makes Qt's plain text editor for it only after the first frame, or
+// sooner when the editor is asked for, because the editor matches fonts and
+// lays out text as it is made. The editor offers the context menu of a
+// Japanese edit box instead of Qt's English one. For the platform's own
+// sources only.
 #pragma once
 
 #include "Colors.h"
 
-#include <QPlainTextEdit>
+#include <QFont>
+#include <QString>
+#include <QWidget>
 #include <string>
 #include <vector>
 
+class QPlainTextEdit;
 class TFont;
 
-class MemoEdit : public QPlainTextEdit {
+class MemoEdit : public QWidget {
 public:
     MemoEdit();
 
     // Text in code page 932, its lines broken by line feeds.
     void showText(const std::string& text);
+    void setReadOnly(bool readOnly);
     void setWordWrap(bool wordWrap);
     void setScrollBars(bool vertical, bool horizontal);
     void setBorder(bool border);
     void setAppearance(const TFont& font, TColor background);
     // The width left for the text in a box `width` pixels wide, with or
     // without its border and vertical scroll bar.
-    int textWidth(int width, bool border, bool verticalScrollBar) const;
+    int textWidth(int width, bool border, bool verticalScrollBar);
+
+    // The editor, made now when it has not been made yet.
+    QPlainTextEdit& editor();
 
     // The display lines of `paragraphs` (code page 932) laid out in `font` at
     // `width` pixels, wrapped or not: each wrapped line a line of its own, an
@@ -32,8 +42,22 @@ public:
                                            const TFont& font, bool wordWrap, int width);
 
 protected:
-    // A right click (or the menu key) offers コピー, enabled while text is
-    // selected, and すべて選択, enabled while there is text. The system's text
-    // boxes are all read-only, so nothing that would change the text is offered.
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Until the editor is made, the box shows its background colour.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class Editor;
+    void apply();
+
+    Editor* editor_ = nullptr; // a child, made by editor()
+    QString text_;
+    bool readOnly_ = false;
+    bool wordWrap_ = true;
+    bool verticalScrollBar_ = false;
+    bool horizontalScrollBar_ = false;
+    bool border_ = true;
+    QFont font_;
+    TColor background_ = clWhite;
+    TColor textColor_ = clBlack;
 };

@@ -15,7 +15,8 @@ namespace {
 
 // A bitmap of up to this many pixels is stretched as a whole by Qt's smooth
 // scaling; a larger one is sampled, one pixel for each pixel painted, so that
-// a huge picture in a small control costs only the control's area.
+// a huge picture in a small control costs only the control's area. Only the
+// smaller ones keep a display form.
 constexpr std::int64_t maxStretchedWhole = std::int64_t{1} << 20;
 
 // The part of the painter's coordinates that painting can change: the region
@@ -72,14 +73,23 @@ void NativePainter::line(TPoint from, TPoint to, TColor color) {
     painter_.restore();
 }
 
+// A bitmap that may be stretched whole is also painted from its kept display
+// form; a larger one converts only the part that shows.
 void NativePainter::draw(TPoint at, const TBitmap& bitmap) {
     const QRect shown =
         QRect(at.X, at.Y, bitmap.Width(), bitmap.Height()) & paintableArea(painter_);
     if (shown.isEmpty())
         return;
-    const QImage image = toQImage(bitmap, shown.translated(-at.X, -at.Y));
+    const QRect part = shown.translated(-at.X, -at.Y);
+    if (std::int64_t{bitmap.Width()} * bitmap.Height() > maxStretchedWhole) {
+        const QImage image = toQImage(bitmap, part);
+        if (!image.isNull())
+            painter_.drawImage(shown.topLeft(), image);
+        return;
+    }
+    const QImage image = displayImage(bitmap);
     if (!image.isNull())
-        painter_.drawImage(shown.topLeft(), image);
+        painter_.drawImage(shown.topLeft(), image, part);
 }
 
 void NativePainter::stretchDraw(const TRect& rect, const TBitmap& bitmap) {
@@ -96,7 +106,7 @@ void NativePainter::stretchDraw(const TRect& rect, const TBitmap& bitmap) {
             painter_.drawImage(shown.topLeft(), image);
         return;
     }
-    const QImage image = toQImage(bitmap);
+    const QImage image = displayImage(bitmap);
     if (image.isNull())
         return;
     painter_.save();

@@ -29,6 +29,28 @@ QImage toQImage(const TBitmap& bitmap) {
     return toQImage(bitmap, QRect(0, 0, bitmap.Width(), bitmap.Height()));
 }
 
+namespace {
+
+class ImageForm : public TDisplayForm {
+public:
+    explicit ImageForm(QImage image) : image_(std::move(image)) {}
+    const QImage& Image() const { return image_; }
+
+private:
+    QImage image_;
+};
+
+} // namespace
+
+QImage displayImage(const TBitmap& bitmap) {
+    if (const auto* kept = dynamic_cast<const ImageForm*>(bitmap.DisplayForm()))
+        return kept->Image();
+    QImage image = toQImage(bitmap);
+    if (!image.isNull())
+        bitmap.KeepDisplayForm(std::make_shared<ImageForm>(image));
+    return image;
+}
+
 QImage toQImage(const TBitmap& bitmap, const QRect& part) {
     const QRect area = part & QRect(0, 0, bitmap.Width(), bitmap.Height());
     std::vector<int> columns(static_cast<std::size_t>(std::max(area.width(), 0)));

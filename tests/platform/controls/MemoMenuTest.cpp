@@ -5,6 +5,7 @@
 #include "Form.h"
 #include "GuiApplication.h"
 #include "Memo.h"
+#include "MemoEdit.h"
 #include "NativeWidget.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ protected:
         guiApplication().ProcessMessages();
     }
 
-    QPlainTextEdit& edit() const { return static_cast<QPlainTextEdit&>(*memo->Widget()); }
+    QPlainTextEdit& edit() const { return static_cast<MemoEdit&>(*memo->Widget()).editor(); }
 
     // Right-clicks the box through its window and returns the entries of the
     // menu that opens (none when no menu opens). While the menu is open,

@@ -251,6 +251,37 @@ TEST_F(Window, PaintsPanelsImagesAndLabels) {
     EXPECT_EQ(screen().pixelColor(21, 31), QColor(0, 0, 128)) << "hiding uncovers the panel";
 }
 
+// A picture is converted for the screen once and painted from that display
+// form until its pixels change; a copy paints from the same form.
+TEST_F(Window, PaintsFromTheDisplayFormUntilThePixelsChange) {
+    TBitmap& bitmap = form->IProbe->Picture().Bitmap();
+    const TDisplayForm* converted = bitmap.DisplayForm();
+    ASSERT_NE(converted, nullptr) << "painting the picture kept its display form";
+    form->IProbe->Invalidate();
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(bitmap.DisplayForm(), converted) << "a second paint converts nothing";
+    TBitmap copy;
+    copy.Assign(bitmap);
+    EXPECT_EQ(copy.DisplayForm(), converted);
+
+    std::uint8_t* dot = bitmap.ScanLine(5) + 3 * 5;
+    dot[0] = 255; // the dot turns blue
+    dot[1] = 0;
+    bitmap.Changed();
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(screen().pixelColor(20 + 5, 30 + 5), QColor(0, 0, 255)) << "the new pixels show";
+    EXPECT_EQ(copy.DisplayForm(), converted) << "the copy keeps its own pixels' form";
+
+    TBitmap grey;
+    grey.SetSize(40, 20, pf8bit); // every pixel index 0
+    form->IProbe->Picture().SetGraphic(&grey);
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(screen().pixelColor(20 + 1, 30 + 1), QColor(0, 0, 0));
+    form->IProbe->Picture().Bitmap().SetColorTable({{0, 0xCC, 0, 0}});
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(screen().pixelColor(20 + 1, 30 + 1), QColor(0, 0xCC, 0)) << "the new colour shows";
+}
+
 TEST_F(Window, LeftClickGoesDownClickUpInThatOrder) {
     pointAt({30, 40});
     press({30, 40});
