@@ -75,12 +75,13 @@ TPixelFormat TBitmap::PixelFormat() const {
     }
 }
 
-void TBitmap::SetSize(int width, int height, TPixelFormat format) {
+void TBitmap::SetSize(int width, int height, TPixelFormat format, TRowOrder order) {
     if (width < 0 || height < 0)
         throw EInvalidGraphic("Invalid bitmap size");
     clear();
     dib_.width = width;
     dib_.height = height;
+    dib_.topDown = order == TRowOrder::TopDown;
     dib_.bitCount = static_cast<std::uint16_t>(bitCountOf(format));
     if (dib_.bitCount <= 8) {
         const int entries = 1 << dib_.bitCount;

@@ -30,6 +30,10 @@
 
 enum TPixelFormat { pf1bit, pf4bit, pf8bit, pf16bit, pf24bit, pf32bit };
 
+// How the pixel rows lie in memory and in the saved file: bottom row first, as
+// bitmaps usually are, or top row first (stored with a negative height).
+enum class TRowOrder { BottomUp, TopDown };
+
 struct TRGBQuad {
     std::uint8_t Blue = 0;
     std::uint8_t Green = 0;
@@ -60,7 +64,9 @@ public:
     // Gives the bitmap a new size and format with every pixel 0 (for 1, 4 and
     // 8 bits, a grey-scale colour table until SetColorTable). Throws
     // EInvalidGraphic for a negative size.
-    void SetSize(int width, int height, TPixelFormat format = pf24bit);
+    void SetSize(int width, int height, TPixelFormat format = pf24bit,
+                 TRowOrder order = TRowOrder::BottomUp);
+    TRowOrder RowOrder() const { return dib_.topDown ? TRowOrder::TopDown : TRowOrder::BottomUp; }
     // The colour table of a 1-, 4- or 8-bit bitmap; empty for the others.
     std::vector<TRGBQuad> ColorTable() const;
     // At most 2, 16 or 256 entries, as the bit count allows.
@@ -82,8 +88,9 @@ public:
     // EConvertError for other kinds.
     void Assign(const TPersistent& source) override;
 
-    // The display form kept for the current pixels, or null. Writing access to
-    // a row (ScanLine), a new colour table, size or content drops it.
+    // The display form kept for the current pixels, or null. It may refer to
+    // the pixel rows themselves, so writing access to a row (ScanLine), a new
+    // colour table, size or content drops it first.
     const TDisplayForm* DisplayForm() const { return dib_.displayForm.get(); }
     void KeepDisplayForm(std::shared_ptr<const TDisplayForm> form) const {
         dib_.displayForm = std::move(form);

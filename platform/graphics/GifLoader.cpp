@@ -93,11 +93,13 @@ bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
         return false;
 
     // Decoded straight into the rows of a bitmap of its own, which `bitmap`
-    // then shares: the pixels exist once. The image is drawn at its offset:
+    // then shares: the pixels exist once. Its rows lie top first, as the
+    // screen takes them, so that painting can use them where they are. The
+    // image is drawn at its offset:
     // row y is the image's row y - top from column left on, the rest
     // background; image rows below the bottom are decoded and dropped.
     TBitmap decoded;
-    decoded.SetSize(width, height, pf8bit);
+    decoded.SetSize(width, height, pf8bit, TRowOrder::TopDown);
     decoded.SetColorTable(colorTable(image.ColorMap ? image.ColorMap : gif.SColorMap));
     const auto stride = static_cast<std::size_t>(width);
     const auto background = static_cast<std::uint8_t>(gif.SBackGroundColor);

@@ -3,8 +3,10 @@
 #include "EventEntry.h"
 #include "QtBridge.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QScreen>
 
 void FormWidget::setFrame(TBorderIcons icons, TFormBorderStyle style) {
@@ -60,4 +62,10 @@ void FormWidget::moveEvent(QMoveEvent* event) {
 void FormWidget::showEvent(QShowEvent* event) {
     ControlWidget::showEvent(event);
     EnterFromEventLoop([this] { form()->shown(); });
+}
+
+void FormWidget::hideEvent(QHideEvent* event) {
+    ControlWidget::hideEvent(event);
+    if (QBackingStore* store = backingStore(); store && !event->spontaneous())
+        store->resize(QSize());
 }

@@ -110,6 +110,7 @@ void MemoEdit::setBorder(bool border) {
 
 void MemoEdit::setAppearance(const TFont& font, TColor background) {
     font_ = toQFont(font);
+    setFont(font_); // so that the editor is made in its own font, not the default one
     background_ = background;
     textColor_ = font.Color();
     apply();

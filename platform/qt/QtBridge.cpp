@@ -4,8 +4,10 @@
 #include "CodePage.h"
 #include "SystemPaths.h"
 
+#include <QList>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 QColor toQColor(TColor color) {
@@ -40,12 +42,38 @@ private:
     QImage image_;
 };
 
+// An 8-bit bitmap, as the stored pictures and GIF frames are, is shown as an
+// indexed image with its colour table in Qt's terms, Qt looking the colours
+// up as it paints. Rows that lie top first (GIF frames) are used where they
+// are; others are copied once, top row first. Indices beyond the table are
+// black, as in toQImage.
+QImage indexedImage(const TBitmap& bitmap) {
+    const int width = bitmap.Width();
+    const int height = bitmap.Height();
+    QImage image =
+        bitmap.RowOrder() == TRowOrder::TopDown
+            ? QImage(bitmap.ScanLine(0), width, height,
+                     static_cast<qsizetype>(bitmap.BytesPerRow()), QImage::Format_Indexed8)
+            : QImage(width, height, QImage::Format_Indexed8);
+    if (image.isNull())
+        return {};
+    if (bitmap.RowOrder() == TRowOrder::BottomUp)
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.scanLine(y), bitmap.ScanLine(y), static_cast<std::size_t>(width));
+    QList<QRgb> colors(256, qRgb(0, 0, 0));
+    const std::vector<TRGBQuad> table = bitmap.ColorTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        colors[static_cast<qsizetype>(i)] = qRgb(table[i].Red, table[i].Green, table[i].Blue);
+    image.setColorTable(colors);
+    return image;
+}
+
 } // namespace
 
 QImage displayImage(const TBitmap& bitmap) {
     if (const auto* kept = dynamic_cast<const ImageForm*>(bitmap.DisplayForm()))
         return kept->Image();
-    QImage image = toQImage(bitmap);
+    QImage image = bitmap.BitCount() == 8 ? indexedImage(bitmap) : toQImage(bitmap);
     if (!image.isNull())
         bitmap.KeepDisplayForm(std::make_shared<ImageForm>(image));
     return image;

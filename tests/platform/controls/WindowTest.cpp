@@ -272,14 +272,31 @@ TEST_F(Window, PaintsFromTheDisplayFormUntilThePixelsChange) {
     EXPECT_EQ(screen().pixelColor(20 + 5, 30 + 5), QColor(0, 0, 255)) << "the new pixels show";
     EXPECT_EQ(copy.DisplayForm(), converted) << "the copy keeps its own pixels' form";
 
-    TBitmap grey;
-    grey.SetSize(40, 20, pf8bit); // every pixel index 0
-    form->IProbe->Picture().SetGraphic(&grey);
-    guiApplication().ProcessMessages();
-    EXPECT_EQ(screen().pixelColor(20 + 1, 30 + 1), QColor(0, 0, 0));
-    form->IProbe->Picture().Bitmap().SetColorTable({{0, 0xCC, 0, 0}});
-    guiApplication().ProcessMessages();
-    EXPECT_EQ(screen().pixelColor(20 + 1, 30 + 1), QColor(0, 0xCC, 0)) << "the new colour shows";
+    // 8-bit pictures stored either way up, as the stored pictures and the GIF
+    // frames are; a top-down one is painted from its own rows.
+    for (const TRowOrder order : {TRowOrder::BottomUp, TRowOrder::TopDown}) {
+        {
+            TBitmap indexed;
+            indexed.SetSize(40, 20, pf8bit, order); // every pixel index 0
+            indexed.SetColorTable({{0, 0, 0, 0}, {0xFF, 0, 0, 0}});
+            indexed.ScanLine(0)[1] = 1; // a blue pixel in the top row
+            form->IProbe->Picture().SetGraphic(&indexed);
+        }
+        guiApplication().ProcessMessages();
+        EXPECT_EQ(screen().pixelColor(20 + 1, 30), QColor(0, 0, 255));
+        EXPECT_EQ(screen().pixelColor(20 + 1, 30 + 19), QColor(0, 0, 0));
+
+        TBitmap& shown = form->IProbe->Picture().Bitmap();
+        shown.ScanLine(19)[1] = 1; // written in place: the picture holds the only copy
+        shown.Changed();
+        guiApplication().ProcessMessages();
+        EXPECT_EQ(screen().pixelColor(20 + 1, 30 + 19), QColor(0, 0, 255)) << "the new pixel shows";
+        shown.SetColorTable({{0, 0xCC, 0, 0}});
+        guiApplication().ProcessMessages();
+        EXPECT_EQ(screen().pixelColor(20 + 2, 30 + 1), QColor(0, 0xCC, 0))
+            << "the new colour shows";
+        EXPECT_EQ(screen().pixelColor(20 + 1, 30), QColor(0, 0, 0)) << "beyond the table: black";
+    }
 }
 
 TEST_F(Window, LeftClickGoesDownClickUpInThatOrder) {

@@ -116,6 +116,21 @@ TEST(Bitmap, KeepsTopDownRowsAndBitMasks) {
     EXPECT_EQ(bitmap->Pixel(0, 0), (TRGBQuad{3, 2, 1, 0})) << "red in the low byte by the masks";
 }
 
+TEST(Bitmap, MadeTopDownKeepsItsRowsTopFirst) {
+    TBitmap bitmap;
+    bitmap.SetSize(3, 2, pf8bit, TRowOrder::TopDown);
+    EXPECT_EQ(bitmap.RowOrder(), TRowOrder::TopDown);
+    bitmap.ScanLine(0)[0] = 7; // the top row
+    const std::string file = savedBytes(bitmap);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+    EXPECT_EQ(static_cast<std::int32_t>(loadLE32(bytes + BmpHeightOffset)), -2);
+    EXPECT_EQ(bytes[loadLE32(bytes + BmpPixelOffsetOffset)], 7) << "stored first";
+    const auto reloaded = loaded(file);
+    EXPECT_EQ(reloaded->RowOrder(), TRowOrder::TopDown);
+    EXPECT_EQ(reloaded->ScanLine(0)[0], 7);
+    EXPECT_EQ(savedBytes(*reloaded), file);
+}
+
 TEST(Bitmap, PixelsReadThroughTheColourTable) {
     TBitmap bitmap;
     bitmap.SetSize(9, 2, pf4bit);
