@@ -66,6 +66,7 @@ void FormWidget::showEvent(QShowEvent* event) {
 
 void FormWidget::hideEvent(QHideEvent* event) {
     ControlWidget::hideEvent(event);
+    // One pixel rather than none: X11's backing store cannot be made empty.
     if (QBackingStore* store = backingStore(); store && !event->spontaneous())
-        store->resize(QSize());
+        store->resize(QSize(1, 1));
 }
