@@ -171,11 +171,13 @@ void TFrmMain::showPage() {
     PSub->SetGifFileName(Format("%sC%.02d%.02d.gif", DataDir, CurrentComic, CurrentPage));
 }
 
+// The opening never shows again, so its picture is let go.
 void TFrmMain::TmrTimer(TObject*) {
     Tmr->SetEnabled(false);
     FrmSelect->Show();
     Hide();
     POpen->Hide();
+    POpen->Picture().SetGraphic(nullptr);
 }
 
 void TFrmMain::POpenClick(TObject* Sender) {

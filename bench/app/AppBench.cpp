@@ -1,18 +1,20 @@
 // The whole program measured: the real koma on its sample catalogue beside
 // bare_viewer, a Qt 6 Widgets program that only shows GIF pictures, both on
-// one private Xvfb (800 x 600 x 24, no window manager).
+// one private Xvfb (1800 x 600 x 24, no window manager).
 //
 //   app_bench [--pairs N] [--flips N] [--memory-runs N] KOMA BARE_VIEWER
 //
 // 1. Start-up, N pairs (koma, bare, koma, bare ...) after one pair not
 //    counted: from just before fork() until the opening picture, Shl00.gif,
 //    is on the screen at the window's place, every pixel.
-// 2. Page flip, N flips each: from the moment the button release is sent to
-//    the moment the page area shows the next page, every pixel. koma goes
-//    through its opening and selection screen to comic 1, page 1, then leafs
-//    1 → 4 → 1 … with its page arrows. bare_viewer shows the same page GIFs
-//    at the same place and swaps page 1 and 2 at every click, decoding the
-//    file at the click as koma does.
+// 2. Page flip, N flips each, alternated (koma, bare, koma, bare ...) so that
+//    both meet the same moments of the machine: from the moment the button
+//    release is sent to the moment the page area shows the next page, every
+//    pixel. koma goes through its opening and selection screen to comic 1,
+//    page 1, then leafs 1 → 4 → 1 … with its page arrows. bare_viewer, in a
+//    window of the same size at the screen's left edge beside koma's, shows
+//    the same page GIFs at the same place in its window and swaps page 1 and
+//    2 at every click, decoding the file at the click as koma does.
 // 3. Peak memory (VmHWM): koma after the opening, the selection screen,
 //    pages 1 to 4 of comic 1 and the buy panel; bare_viewer after its page
 //    and four swaps.
@@ -44,9 +46,17 @@ constexpr seconds patience(10);
 constexpr milliseconds quietAfterInput(50);
 constexpr milliseconds quietBeforeMeasure(100);
 
-// Both windows are 600 x 420, centred on the screen, without a frame.
+// Both windows are 600 x 420, centred on the screen, without a frame; for the
+// page flips bare_viewer's stands at the left edge, beside koma's.
 constexpr int windowWidth = 600;
 constexpr int windowHeight = 420;
+constexpr int screenWidth = 3 * windowWidth;
+constexpr int screenHeight = 600;
+
+// Where a window's client area starts on the screen.
+struct Origin {
+    int left, top;
+};
 
 // Places in the windows (client coordinates). The sample catalogue's Koma.ini
 // puts comic 1's 96 x 134 thumbnail at (84, 52); the viewer's page arrows and
@@ -65,7 +75,7 @@ constexpr Place buyTextBottom{310, 300, 260, 110};
 
 struct Options {
     int pairs = 15;
-    int flips = 30;
+    int flips = 60;
     int memoryRuns = 3;
     std::string koma;
     std::string bare;
@@ -119,8 +129,10 @@ class Bench {
 public:
     Bench(const Options& options, const std::string& display, ScreenWatch& screen,
           const Catalogue& catalogue)
-        : options_(options), display_(display), screen_(screen), catalogue_(catalogue),
-          left_((screen.width() - windowWidth) / 2), top_((screen.height() - windowHeight) / 2) {}
+        : options_(options), display_(display), screen_(screen),
+          catalogue_(catalogue), centred_{(screen.width() - windowWidth) / 2,
+                                          (screen.height() - windowHeight) / 2},
+          beside_{0, centred_.top} {}
 
     void startUp(std::vector<double>& koma, std::vector<double>& bare) {
         startOnce(true);
@@ -131,28 +143,21 @@ public:
         }
     }
 
-    std::vector<double> komaFlips() {
+    void flips(std::vector<double>& komaTimes, std::vector<double>& bareTimes) {
         Child koma = startKoma();
         toSelection(koma);
         toComic1(koma);
-        std::vector<double> times;
+        Child bare = startBarePages(beside_);
         int page = 1;
         int step = 1;
         for (int flip = 0; flip < options_.flips; ++flip) {
             if (page + step < 1 || page + step > 4)
                 step = -step;
             page += step;
-            times.push_back(flipTo(koma, "koma", step > 0 ? nextPage : previousPage, page));
+            komaTimes.push_back(
+                flipTo(koma, "koma", centred_, step > 0 ? nextPage : previousPage, page));
+            bareTimes.push_back(flipTo(bare, "bare_viewer", beside_, nextPage, flip % 2 ? 1 : 2));
         }
-        return times;
-    }
-
-    std::vector<double> bareFlips() {
-        Child bare = startBarePages();
-        std::vector<double> times;
-        for (int flip = 0; flip < options_.flips; ++flip)
-            times.push_back(flipTo(bare, "bare_viewer", nextPage, flip % 2 ? 1 : 2));
-        return times;
     }
 
     // VmHWM in MiB after the opening, the selection screen, pages 1 to 4 and
@@ -165,32 +170,35 @@ public:
         stages[1] = peakMiB(koma, "koma");
         toComic1(koma);
         for (int page = 2; page <= 4; ++page)
-            flipTo(koma, "koma", nextPage, page);
+            flipTo(koma, "koma", centred_, nextPage, page);
         stages[2] = peakMiB(koma, "koma");
-        click(koma, "koma", buyButton);
+        click(koma, "koma", centred_, buyButton);
         const Expected buyPanel{
-            at(buyTextBottom, solidPicture(buyTextBottom.width, buyTextBottom.height, 0xFFFFFF))};
+            at(centred_, buyTextBottom,
+               solidPicture(buyTextBottom.width, buyTextBottom.height, 0xFFFFFF))};
         screen_.waitFor(buyPanel, "koma: the buy panel", patience, aliveCheck(koma, "koma"));
         stages[3] = peakMiB(koma, "koma");
         return stages;
     }
 
     double bareMemory() {
-        Child bare = startBarePages();
+        clearScreen();
+        Child bare = startBarePages(centred_);
         for (int flip = 0; flip < 4; ++flip)
-            flipTo(bare, "bare_viewer", nextPage, flip % 2 ? 1 : 2);
+            flipTo(bare, "bare_viewer", centred_, nextPage, flip % 2 ? 1 : 2);
         return peakMiB(bare, "bare_viewer");
     }
 
 private:
-    Area at(const Place& place, Picture picture) const {
-        return {left_ + place.left, top_ + place.top, std::move(picture)};
+    static Area at(Origin window, const Place& place, Picture picture) {
+        return {window.left + place.left, window.top + place.top, std::move(picture)};
     }
-    Area at(int x, int y, Picture picture) const {
-        return {left_ + x, top_ + y, std::move(picture)};
+    static Area at(Origin window, int x, int y, Picture picture) {
+        return {window.left + x, window.top + y, std::move(picture)};
     }
-    Expected page(int number) const {
-        return {at(catalogue_.pageLeft, 0, catalogue_.pages[static_cast<std::size_t>(number - 1)])};
+    Expected page(Origin window, int number) const {
+        return {at(window, catalogue_.pageLeft, 0,
+                   catalogue_.pages[static_cast<std::size_t>(number - 1)])};
     }
 
     static std::function<void()> aliveCheck(Child& program, const std::string& name) {
@@ -213,7 +221,7 @@ private:
     // One start: the milliseconds from fork() to the opening picture.
     double startOnce(bool koma) {
         clearScreen();
-        const Expected opening{at(0, 0, catalogue_.opening)};
+        const Expected opening{at(centred_, 0, 0, catalogue_.opening)};
         if (screen_.shows(opening))
             throw MeasureError{"the opening picture is on the screen before the program starts"};
         const std::string name = koma ? "koma" : "bare_viewer";
@@ -228,37 +236,43 @@ private:
     Child startKoma() {
         clearScreen();
         Child koma({options_.koma}, display_);
-        screen_.waitFor({at(0, 0, catalogue_.opening)}, "koma: the opening picture", patience,
-                        aliveCheck(koma, "koma"));
+        screen_.waitFor({at(centred_, 0, 0, catalogue_.opening)}, "koma: the opening picture",
+                        patience, aliveCheck(koma, "koma"));
         return koma;
     }
 
     void toSelection(Child& koma) {
-        click(koma, "koma", {0, 0, windowWidth, windowHeight});
-        screen_.waitFor({at(0, 0, catalogue_.selectionTop), at(thumbnail1, catalogue_.thumbnail)},
+        click(koma, "koma", centred_, {0, 0, windowWidth, windowHeight});
+        screen_.waitFor({at(centred_, 0, 0, catalogue_.selectionTop),
+                         at(centred_, thumbnail1, catalogue_.thumbnail)},
                         "koma: the selection screen", patience, aliveCheck(koma, "koma"));
     }
 
     void toComic1(Child& koma) {
-        click(koma, "koma", thumbnail1);
-        screen_.waitFor(page(1), "koma: page 1 of comic 1", patience, aliveCheck(koma, "koma"));
+        click(koma, "koma", centred_, thumbnail1);
+        screen_.waitFor(page(centred_, 1), "koma: page 1 of comic 1", patience,
+                        aliveCheck(koma, "koma"));
     }
 
-    Child startBarePages() {
-        clearScreen();
-        Child bare({options_.bare, "--left", std::to_string(catalogue_.pageLeft),
-                    catalogue_.path("C0101.gif"), catalogue_.path("C0102.gif")},
+    // bare_viewer with pages 1 and 2, its window at `window`.
+    Child startBarePages(Origin window) {
+        Child bare({options_.bare, "--at",
+                    std::to_string(window.left) + "," + std::to_string(window.top), "--left",
+                    std::to_string(catalogue_.pageLeft), catalogue_.path("C0101.gif"),
+                    catalogue_.path("C0102.gif")},
                    display_);
-        screen_.waitFor(page(1), "bare_viewer: page 1", patience, aliveCheck(bare, "bare_viewer"));
+        screen_.waitFor(page(window, 1), "bare_viewer: page 1", patience,
+                        aliveCheck(bare, "bare_viewer"));
         return bare;
     }
 
     // Clicks the middle of `place` as a hand does: the pointer there first,
     // the press, then the release, each once the screen is quiet again.
     // Gives the moment the release was sent.
-    Clock::time_point click(Child& program, const std::string& name, const Place& place) {
+    Clock::time_point click(Child& program, const std::string& name, Origin window,
+                            const Place& place) {
         const auto alive = aliveCheck(program, name);
-        screen_.moveTo(left_ + place.centreX(), top_ + place.centreY());
+        screen_.moveTo(window.left + place.centreX(), window.top + place.centreY());
         screen_.settle(quietAfterInput, patience, alive);
         screen_.pressButton();
         screen_.settle(quietAfterInput, patience, alive);
@@ -267,13 +281,14 @@ private:
 
     // One flip: the milliseconds from the release on `button` to page
     // `number` on the screen.
-    double flipTo(Child& program, const std::string& name, const Place& button, int number) {
-        const Expected next = page(number);
+    double flipTo(Child& program, const std::string& name, Origin window, const Place& button,
+                  int number) {
+        const Expected next = page(window, number);
         screen_.settle(quietAfterInput, patience, aliveCheck(program, name));
         if (screen_.shows(next))
             throw MeasureError{name + ": page " + std::to_string(number) +
                                " is on the screen before the click"};
-        const Clock::time_point released = click(program, name, button);
+        const Clock::time_point released = click(program, name, window, button);
         const Clock::time_point shown = screen_.waitFor(
             next, name + ": page " + std::to_string(number), patience, aliveCheck(program, name));
         return millisecondsBetween(released, shown);
@@ -288,8 +303,8 @@ private:
     const std::string display_;
     ScreenWatch& screen_;
     const Catalogue& catalogue_;
-    int left_;
-    int top_;
+    const Origin centred_; // koma's windows, and bare_viewer's but for the flips
+    const Origin beside_;  // bare_viewer's for the flips
 };
 
 int usage() {
@@ -324,12 +339,13 @@ bool parse(int argc, char** argv, Options& options) {
 void run(const Options& options) {
     const std::string loadBefore = loadAverage();
     const Catalogue catalogue(options.koma);
-    const Xvfb xvfb(800, 600);
+    const Xvfb xvfb(screenWidth, screenHeight);
     ScreenWatch screen(xvfb.display());
     Bench bench(options, xvfb.display(), screen, catalogue);
 
     std::cout << "koma: " << options.koma << "\nbare: " << options.bare << "\nXvfb "
-              << xvfb.display() << ", 800x600x24; load average before: " << loadBefore << "\n\n"
+              << xvfb.display() << ", " << screenWidth << "x" << screenHeight
+              << "x24; load average before: " << loadBefore << "\n\n"
               << std::flush;
 
     std::vector<double> komaStarts, bareStarts;
@@ -339,12 +355,12 @@ void run(const Options& options) {
                     "after one not counted",
                     komaStarts, bareStarts);
 
-    const std::vector<double> komaFlips = bench.komaFlips();
-    const std::vector<double> bareFlips = bench.bareFlips();
+    std::vector<double> komaFlips, bareFlips;
+    bench.flips(komaFlips, bareFlips);
     std::cout << '\n';
     printComparison(std::cout,
                     "Page flip, ms: button release sent to the next page whole on the "
-                    "screen",
+                    "screen, alternated",
                     komaFlips, bareFlips);
 
     std::vector<double> komaPeaks, barePeaks;

@@ -1,11 +1,12 @@
 // The yardstick for koma's start-up, page flip and memory: the least a Qt 6
 // Widgets program does to show GIF pictures the way koma's windows show them.
-// One 600 x 420 window, centred on the screen as koma centres its windows,
+// One 600 x 420 window, centred on the screen as koma centres its windows
+// (or with its client area's top-left corner at X,Y),
 // black, with the first GIF drawn at (LEFT, 0) at its own size. Every release
 // of a mouse button decodes the next GIF of the list afresh (nothing is kept
 // decoded, as koma reloads a page at each flip) and repaints its place.
 //
-//   bare_viewer [--left LEFT] GIF...
+//   bare_viewer [--at X,Y] [--left LEFT] GIF...
 //
 // Ends with status 2 on a wrong command line and 1 when a picture cannot be
 // decoded, saying so on the standard error.
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,19 +81,26 @@ private:
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int left = 0;
+    std::optional<QPoint> at;
     std::vector<QString> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        int x = 0;
+        int y = 0;
         if (argument == "--left" && i + 1 < argc)
             left = std::atoi(argv[++i]);
+        else if (argument == "--at" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &x, &y) == 2)
+            at = QPoint(x, y);
         else
             paths.push_back(QString::fromLocal8Bit(argv[i]));
     }
     if (paths.empty()) {
-        std::fprintf(stderr, "usage: bare_viewer [--left LEFT] GIF...\n");
+        std::fprintf(stderr, "usage: bare_viewer [--at X,Y] [--left LEFT] GIF...\n");
         return 2;
     }
     Viewer viewer(left, std::move(paths));
+    if (at)
+        viewer.move(*at);
     viewer.show();
     return application.exec();
 }

@@ -7,7 +7,9 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QList>
 #include <QPaintEngine>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +49,48 @@ std::vector<int> samples(int first, int count, int start, int span, int length) 
     return positions;
 }
 
+// The format of the surface the painter paints on, when it is one of the two
+// that hold an opaque colour as QRgb does; else RGB32.
+QImage::Format opaqueSurfaceFormat(const QPainter& painter) {
+    const QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device && device->devType() == QInternal::Image &&
+        static_cast<const QImage*>(device)->format() == QImage::Format_ARGB32_Premultiplied)
+        return QImage::Format_ARGB32_Premultiplied;
+    return QImage::Format_RGB32;
+}
+
+// Paints `part` of an indexed image at `to`. Qt paints indexed images through
+// its general path, several times slower than it copies pixels; looking the
+// colours up here, a band of rows at a time into a small buffer in the
+// surface's own format, and copying each band costs a fraction of that, and
+// no memory per picture. The colours are opaque, so copying them (Source) is
+// what blending them would give.
+void drawIndexed(QPainter& painter, QPoint to, const QImage& image, const QRect& part) {
+    constexpr int bandPixels = 1 << 14;
+    const int width = part.width();
+    const int bandRows = std::clamp(bandPixels / width, 1, part.height());
+    QList<QRgb> table = image.colorTable();
+    table.resize(256); // whatever an index holds, it looks up a colour
+    const QRgb* colors = table.constData();
+    const QImage::Format format = opaqueSurfaceFormat(painter);
+    std::vector<QRgb> band(static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int top = 0; top < part.height(); top += bandRows) {
+        const int rows = std::min(bandRows, part.height() - top);
+        QRgb* out = band.data();
+        for (int y = 0; y < rows; ++y) {
+            const uchar* in = image.constScanLine(part.top() + top + y) + part.left();
+            for (int x = 0; x < width; ++x)
+                *out++ = colors[in[x]];
+        }
+        painter.drawImage(to + QPoint(0, top),
+                          QImage(reinterpret_cast<const uchar*>(band.data()), width, rows,
+                                 static_cast<qsizetype>(width) * 4, format));
+    }
+    painter.restore();
+}
+
 int qtFlags(TTextFormat format) {
     int flags = format.Alignment == taCenter         ? Qt::AlignHCenter
                 : format.Alignment == taRightJustify ? Qt::AlignRight
@@ -73,8 +117,8 @@ void NativePainter::line(TPoint from, TPoint to, TColor color) {
     painter_.restore();
 }
 
-// A bitmap that may be stretched whole is also painted from its kept display
-// form; a larger one converts only the part that shows.
+// A bitmap that may be stretched whole is painted from its kept display form;
+// a larger one converts only the part that shows.
 void NativePainter::draw(TPoint at, const TBitmap& bitmap) {
     const QRect shown =
         QRect(at.X, at.Y, bitmap.Width(), bitmap.Height()) & paintableArea(painter_);
@@ -88,7 +132,9 @@ void NativePainter::draw(TPoint at, const TBitmap& bitmap) {
         return;
     }
     const QImage image = displayImage(bitmap);
-    if (!image.isNull())
+    if (image.format() == QImage::Format_Indexed8)
+        drawIndexed(painter_, shown.topLeft(), image, part);
+    else if (!image.isNull())
         painter_.drawImage(shown.topLeft(), image, part);
 }
 

@@ -123,6 +123,7 @@ TEST_F(Viewer, OpeningEndsWithTheTimerThenAThumbnailOpensItsComic) {
     EXPECT_TRUE(FrmSelect->Visible());
     EXPECT_FALSE(FrmMain->Visible());
     EXPECT_FALSE(FrmMain->POpen->Visible());
+    EXPECT_EQ(FrmMain->POpen->Picture().Graphic(), nullptr) << "the opening's picture is let go";
     EXPECT_FALSE(FrmMain->Tmr->Enabled());
     guiApplication().ProcessMessages();
 
