@@ -11,6 +11,8 @@ void CreateWindows() {
     RegisterComponentClasses();
     RegisterWindowDescriptions();
     Application->CreateForm(FrmMain);
+    // The opening is on the screen before the selection screen is built.
+    Application->ShowMainForm();
     Application->CreateForm(FrmSelect);
     SetAppTitle(AppTitle);
 }

@@ -62,6 +62,13 @@ void TApplication::Run() {
     WindowSystem::run();
 }
 
+void TApplication::ShowMainForm() {
+    if (terminated_ || !mainForm_)
+        return;
+    mainForm_->Show();
+    WindowSystem::waitForFirstFrame();
+}
+
 int TApplication::RunGuarded(const std::function<void()>& program) {
     try {
         program();

@@ -61,6 +61,10 @@ public:
 
     // Shows the main window and runs the message loop until Terminate.
     void Run();
+    // Shows the main window now and returns once it has been painted (a
+    // second at most), the user's input left for Run, so that the work that
+    // follows does not hold its first picture back.
+    void ShowMainForm();
     // Ends the message loop (at once, or as soon as Run starts).
     void Terminate();
     bool Terminated() const { return terminated_; }

@@ -24,6 +24,10 @@ void FirstFrame::after(QObject* context, std::function<void()> work) {
         waiting.push_back({context, std::move(work)});
 }
 
+bool FirstFrame::done() {
+    return framePainted;
+}
+
 void FirstFrame::painted() {
     if (framePainted)
         return;

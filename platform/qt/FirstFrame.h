@@ -16,4 +16,6 @@ public:
     static void after(QObject* context, std::function<void()> work);
     // Told by every widget that paints; the first call ends the wait.
     static void painted();
+    // Whether a window has been painted.
+    static bool done();
 };

@@ -1,9 +1,11 @@
 #include "WindowSystem.h"
 
+#include "FirstFrame.h"
 #include "MouseTracker.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,4 +63,15 @@ void WindowSystem::processEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     MouseTracker::instance().checkPointer();
+}
+
+void WindowSystem::waitForFirstFrame() {
+    bool waitedLongEnough = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] { waitedLongEnough = true; });
+    deadline.start(1000);
+    while (!FirstFrame::done() && !waitedLongEnough)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
 }

@@ -22,6 +22,9 @@ public:
     static void exit();
     // Processes every event waiting, paints included, then checks the pointer.
     static void processEvents();
+    // Processes events, the user's input left waiting, until a window has been
+    // painted, or for a second at most.
+    static void waitForFirstFrame();
 
 private:
     std::unique_ptr<QApplication> application_;
