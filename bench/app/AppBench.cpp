@@ -16,8 +16,8 @@
 //    the same page GIFs at the same place in its window and swaps page 1 and
 //    2 at every click, decoding the file at the click as koma does.
 // 3. Peak memory (VmHWM): koma after the opening, the selection screen,
-//    pages 1 to 4 of comic 1 and the buy panel; bare_viewer after its page
-//    and four swaps.
+//    pages 1 to 4 of comic 1 and the buy panel; bare_viewer after the same
+//    opening picture and pages 1 to 4, each decoded when it is clicked to.
 //
 // The expected pixels are the GIFs of the catalogue beside KOMA, decoded by
 // koma's own GIF loader. Exits with 1 and a message when a measurement
@@ -181,11 +181,20 @@ public:
         return stages;
     }
 
+    // VmHWM in MiB after the same opening picture and pages 1 to 4, each
+    // decoded when it is clicked to.
     double bareMemory() {
         clearScreen();
-        Child bare = startBarePages(centred_);
-        for (int flip = 0; flip < 4; ++flip)
-            flipTo(bare, "bare_viewer", centred_, nextPage, flip % 2 ? 1 : 2);
+        std::vector<std::string> command{options_.bare, catalogue_.path("Shl00.gif"), "--left",
+                                         std::to_string(catalogue_.pageLeft)};
+        for (int page = 1; page <= 4; ++page)
+            command.push_back(catalogue_.path("C010" + std::to_string(page) + ".gif"));
+        Child bare(command, display_);
+        screen_.waitFor({at(centred_, 0, 0, catalogue_.opening)},
+                        "bare_viewer: the opening picture", patience,
+                        aliveCheck(bare, "bare_viewer"));
+        for (int page = 1; page <= 4; ++page)
+            flipTo(bare, "bare_viewer", centred_, nextPage, page);
         return peakMiB(bare, "bare_viewer");
     }
 
@@ -375,7 +384,7 @@ void run(const Options& options) {
     std::cout << '\n';
     printComparison(std::cout,
                     "Peak memory, MiB (VmHWM): koma after the opening, the selection screen, "
-                    "pages 1-4 and the buy panel; bare_viewer after its page and 4 swaps",
+                    "pages 1-4 and the buy panel; bare_viewer after the opening and pages 1-4",
                     komaPeaks, barePeaks);
     char stagesLine[200];
     std::snprintf(stagesLine, sizeof stagesLine,

@@ -1,12 +1,13 @@
 // The yardstick for koma's start-up, page flip and memory: the least a Qt 6
 // Widgets program does to show GIF pictures the way koma's windows show them.
 // One 600 x 420 window, centred on the screen as koma centres its windows
-// (or with its client area's top-left corner at X,Y),
-// black, with the first GIF drawn at (LEFT, 0) at its own size. Every release
-// of a mouse button decodes the next GIF of the list afresh (nothing is kept
-// decoded, as koma reloads a page at each flip) and repaints its place.
+// (or with its client area's top-left corner at X,Y), black, with the first
+// GIF drawn at its own size at (LEFT, 0), LEFT being the last --left before
+// it (0 when none). Every release of a mouse button decodes the next GIF of
+// the list afresh (nothing is kept decoded, as koma reloads a page at each
+// flip) and repaints the old picture's place and the new one's.
 //
-//   bare_viewer [--at X,Y] [--left LEFT] GIF...
+//   bare_viewer [--at X,Y] [[--left LEFT] GIF...]...
 //
 // Ends with status 2 on a wrong command line and 1 when a picture cannot be
 // decoded, saying so on the standard error.
@@ -38,10 +39,16 @@ QImage decode(const QString& path) {
     return image;
 }
 
+// A GIF and the column its left edge is drawn at.
+struct Shown {
+    QString path;
+    int left = 0;
+};
+
 class Viewer : public QWidget {
 public:
-    Viewer(int left, std::vector<QString> paths)
-        : left_(left), paths_(std::move(paths)), image_(decode(paths_.front())) {
+    explicit Viewer(std::vector<Shown> pictures)
+        : pictures_(std::move(pictures)), image_(decode(pictures_.front().path)) {
         setWindowTitle("bare_viewer");
         setFixedSize(windowWidth, windowHeight);
         // The place koma's windows take: centred, raised to 0 if negative.
@@ -56,22 +63,21 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.fillRect(event->rect(), Qt::black);
-        painter.drawImage(left_, 0, image_);
+        painter.drawImage(pictures_[shown_].left, 0, image_);
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
         const QRect before = pictureArea();
-        shown_ = (shown_ + 1) % paths_.size();
-        image_ = decode(paths_[shown_]);
+        shown_ = (shown_ + 1) % pictures_.size();
+        image_ = decode(pictures_[shown_].path);
         repaint(before.united(pictureArea()));
         event->accept();
     }
 
 private:
-    QRect pictureArea() const { return QRect(QPoint(left_, 0), image_.size()); }
+    QRect pictureArea() const { return QRect(QPoint(pictures_[shown_].left, 0), image_.size()); }
 
-    int left_;
-    std::vector<QString> paths_;
+    std::vector<Shown> pictures_;
     std::size_t shown_ = 0;
     QImage image_;
 };
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int left = 0;
     std::optional<QPoint> at;
-    std::vector<QString> paths;
+    std::vector<Shown> pictures;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         int x = 0;
@@ -92,13 +98,13 @@ int main(int argc, char** argv) {
         else if (argument == "--at" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &x, &y) == 2)
             at = QPoint(x, y);
         else
-            paths.push_back(QString::fromLocal8Bit(argv[i]));
+            pictures.push_back({QString::fromLocal8Bit(argv[i]), left});
     }
-    if (paths.empty()) {
-        std::fprintf(stderr, "usage: bare_viewer [--at X,Y] [--left LEFT] GIF...\n");
+    if (pictures.empty()) {
+        std::fprintf(stderr, "usage: bare_viewer [--at X,Y] [[--left LEFT] GIF...]...\n");
         return 2;
     }
-    Viewer viewer(left, std::move(paths));
+    Viewer viewer(std::move(pictures));
     if (at)
         viewer.move(*at);
     viewer.show();
