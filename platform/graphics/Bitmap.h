@@ -75,7 +75,9 @@ public:
     // The bytes of pixel row `y`, 0 being the top row; BytesPerRow() of them,
     // padding included. Call Changed() after altering them. The rows become
     // this bitmap's own first (no copy shares them any more), so a row is
-    // written through only while the bitmap is neither copied nor resized.
+    // written through only while the bitmap is neither copied nor resized;
+    // and the display form is dropped, so a row is written before the bitmap
+    // is next painted.
     std::uint8_t* ScanLine(int y);
     const std::uint8_t* ScanLine(int y) const;
     std::size_t BytesPerRow() const;
@@ -90,7 +92,9 @@ public:
 
     // The display form kept for the current pixels, or null. It may refer to
     // the pixel rows themselves, so writing access to a row (ScanLine), a new
-    // colour table, size or content drops it first.
+    // colour table, size or content drops it first. A form that is a copy is
+    // not counted in LivePixelBytes; GIF frames, the outside input, are shown
+    // from their own rows.
     const TDisplayForm* DisplayForm() const { return dib_.displayForm.get(); }
     void KeepDisplayForm(std::shared_ptr<const TDisplayForm> form) const {
         dib_.displayForm = std::move(form);

@@ -66,7 +66,10 @@ void FormWidget::showEvent(QShowEvent* event) {
 
 void FormWidget::hideEvent(QHideEvent* event) {
     ControlWidget::hideEvent(event);
-    // One pixel rather than none: X11's backing store cannot be made empty.
-    if (QBackingStore* store = backingStore(); store && !event->spontaneous())
+    // Only a window hidden by the program: one the window system hides
+    // (minimised) shows again without being asked to paint. One pixel rather
+    // than none: X11's backing store cannot be made empty.
+    QBackingStore* store = backingStore();
+    if (store && isWindow() && !event->spontaneous())
         store->resize(QSize(1, 1));
 }

@@ -46,8 +46,12 @@ protected:
     }
 };
 
+// Until the editor is made, the box takes the focus and the mouse as the
+// editor will: the focus passes on to it, and a click stays in the box.
 MemoEdit::MemoEdit() {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::StrongFocus);
     FirstFrame::after(this, [this] { editor(); });
 }
 
@@ -56,12 +60,14 @@ QPlainTextEdit& MemoEdit::editor() {
         editor_ = new Editor(this);
         editor_->setGeometry(rect());
         apply();
+        editor_->setPlainText(text_);
+        setFocusProxy(editor_);
         editor_->show();
     }
     return *editor_;
 }
 
-// Everything the box holds, onto the editor once it exists.
+// The box's settings, text aside, onto the editor once it exists.
 void MemoEdit::apply() {
     if (!editor_)
         return;
@@ -77,8 +83,6 @@ void MemoEdit::apply() {
     colours.setColor(QPalette::Base, toQColor(background_));
     colours.setColor(QPalette::Text, toQColor(textColor_));
     editor_->setPalette(colours);
-    if (editor_->toPlainText() != text_)
-        editor_->setPlainText(text_);
 }
 
 void MemoEdit::showText(const std::string& text) {

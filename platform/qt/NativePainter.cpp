@@ -18,7 +18,7 @@ namespace {
 // A bitmap of up to this many pixels is stretched as a whole by Qt's smooth
 // scaling; a larger one is sampled, one pixel for each pixel painted, so that
 // a huge picture in a small control costs only the control's area. Only the
-// smaller ones keep a display form.
+// smaller ones are painted from their display form.
 constexpr std::int64_t maxStretchedWhole = std::int64_t{1} << 20;
 
 // The part of the painter's coordinates that painting can change: the region
@@ -66,6 +66,8 @@ QImage::Format opaqueSurfaceFormat(const QPainter& painter) {
 // no memory per picture. The colours are opaque, so copying them (Source) is
 // what blending them would give.
 void drawIndexed(QPainter& painter, QPoint to, const QImage& image, const QRect& part) {
+    if (part.isEmpty())
+        return;
     constexpr int bandPixels = 1 << 14;
     const int width = part.width();
     const int bandRows = std::clamp(bandPixels / width, 1, part.height());

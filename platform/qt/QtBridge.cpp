@@ -43,8 +43,8 @@ private:
 };
 
 // An 8-bit bitmap, as the stored pictures and GIF frames are, is shown as an
-// indexed image with its colour table in Qt's terms, Qt looking the colours
-// up as it paints. Rows that lie top first (GIF frames) are used where they
+// indexed image with its colour table in Qt's terms, its colours looked up as
+// it is painted. Rows that lie top first (GIF frames) are used where they
 // are; others are copied once, top row first. Indices beyond the table are
 // black, as in toQImage.
 QImage indexedImage(const TBitmap& bitmap) {

@@ -27,9 +27,11 @@ QString toQString(const std::string& ansi);
 std::string fromQString(const QString& text);
 // The bitmap as an image of its own size, top row first.
 QImage toQImage(const TBitmap& bitmap);
-// The same image, converted at the first call and kept with the bitmap as its
-// display form until its pixels change, so that painting does not convert
-// again; a null image (not kept) when it cannot be allocated.
+// The bitmap as painting takes it, made at the first call and kept with the
+// bitmap as its display form until its pixels change: for an 8-bit bitmap an
+// indexed image (on the bitmap's own rows when they lie top first), for the
+// others the image toQImage gives. A null image (not kept) when it cannot be
+// allocated.
 QImage displayImage(const TBitmap& bitmap);
 // The part of the bitmap within `part`, as an image of that part's size, so
 // that painting converts only what it shows.

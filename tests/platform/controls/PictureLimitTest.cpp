@@ -162,8 +162,8 @@ QColor patternAt(int x, int y) {
     return QColor(colour.Red, colour.Green, colour.Blue);
 }
 
-void fillPlaces(TBitmap& bitmap, int width, int height) {
-    bitmap.SetSize(width, height, pf8bit);
+void fillPlaces(TBitmap& bitmap, int width, int height, TRowOrder order = TRowOrder::BottomUp) {
+    bitmap.SetSize(width, height, pf8bit, order);
     std::vector<TRGBQuad> table;
     for (int i = 0; i < 251; ++i)
         table.push_back(patternColour(i));
@@ -255,6 +255,17 @@ TEST_F(PaintedPicture, AHugePanelShowsItsTopLeftCornerAndAnyPartRepainted) {
 TEST_F(PaintedPicture, AHugeImageControlShowsItsTopLeftCornerAndAnyPartRepainted) {
     place<TImage>(4960, 7016).Picture().Assign(page);
     expectShownAndAnyPartRepainted();
+}
+
+// A picture larger than its window, stored either way up, painted from its
+// display form a band of rows at a time, whole and in part.
+TEST_F(PaintedPicture, AnEightBitPictureShowsItsTopLeftCornerAndAnyPartRepainted) {
+    for (const TRowOrder order : {TRowOrder::BottomUp, TRowOrder::TopDown}) {
+        SetUp(); // a window of its own
+        fillPlaces(page, 600, 400, order);
+        place<TPicturePanel>(600, 400).Picture.Assign(page);
+        expectShownAndAnyPartRepainted();
+    }
 }
 
 TEST_F(PaintedPicture, AHugeStretchedPictureIsSampledAtEachPixelsCentre) {

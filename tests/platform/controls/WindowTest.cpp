@@ -25,6 +25,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -287,6 +288,10 @@ TEST_F(Window, PaintsFromTheDisplayFormUntilThePixelsChange) {
         EXPECT_EQ(screen().pixelColor(20 + 1, 30 + 19), QColor(0, 0, 0));
 
         TBitmap& shown = form->IProbe->Picture().Bitmap();
+        if (order == TRowOrder::TopDown) {
+            EXPECT_EQ(displayImage(shown).constBits(), std::as_const(shown).ScanLine(0))
+                << "painted from its own rows";
+        }
         shown.ScanLine(19)[1] = 1; // written in place: the picture holds the only copy
         shown.Changed();
         guiApplication().ProcessMessages();

@@ -7,8 +7,11 @@
 #include "Picture.h"
 #include "Pictures.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -129,6 +132,53 @@ TEST(Bitmap, MadeTopDownKeepsItsRowsTopFirst) {
     EXPECT_EQ(reloaded->RowOrder(), TRowOrder::TopDown);
     EXPECT_EQ(reloaded->ScanLine(0)[0], 7);
     EXPECT_EQ(savedBytes(*reloaded), file);
+}
+
+// The display form that painting keeps goes with every change of the pixels,
+// the colour table or the size, and stays while they are only read or shared.
+TEST(Bitmap, DisplayFormGoesWithEveryChangeOfThePixels) {
+    struct Case {
+        const char* change;
+        std::function<void(TBitmap&)> apply;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"row read", [](TBitmap& b) { std::as_const(b).ScanLine(0); }, true},
+        {"pixel read", [](TBitmap& b) { b.Pixel(1, 1); }, true},
+        {"copied from", [](TBitmap& b) { TBitmap().Assign(b); }, true},
+        {"row handed out for writing", [](TBitmap& b) { b.ScanLine(1); }, false},
+        {"new colour table",
+         [](TBitmap& b) {
+             b.SetColorTable({{1, 2, 3, 0}});
+         },
+         false},
+        {"new size", [](TBitmap& b) { b.SetSize(4, 3, pf8bit); }, false},
+        {"loaded",
+         [](TBitmap& b) {
+             TMemoryStream file;
+             TBitmap other;
+             other.SetSize(2, 2, pf8bit);
+             other.SaveToStream(file);
+             file.SetPosition(0);
+             b.LoadFromStream(file);
+         },
+         false},
+        {"assigned another",
+         [](TBitmap& b) {
+             TBitmap other;
+             other.SetSize(2, 2);
+             b.Assign(other);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TBitmap bitmap;
+        bitmap.SetSize(4, 3, pf8bit);
+        const auto form = std::make_shared<TDisplayForm>();
+        bitmap.KeepDisplayForm(form);
+        c.apply(bitmap);
+        EXPECT_EQ(bitmap.DisplayForm() == form.get(), c.kept) << c.change;
+    }
 }
 
 TEST(Bitmap, PixelsReadThroughTheColourTable) {
