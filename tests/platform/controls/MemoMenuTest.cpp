@@ -126,3 +126,61 @@ TEST_F(MemoMenu, SelectAllThenCopyPutsTheWholeTextOnTheClipboard) {
 }
 
 } // namespace
+
+namespace {
+
+// What a text box's editor shows, in the platform's terms.
+void expectEditorShows(TMemo& memo, const char* when) {
+    QPlainTextEdit& edit = static_cast<MemoEdit&>(*memo.Widget()).editor();
+    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("一行目\n二行目")) << when;
+    EXPECT_TRUE(edit.isReadOnly()) << when;
+    EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::NoWrap) << when;
+    EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn) << when;
+    EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << when;
+    EXPECT_EQ(edit.frameShape(), QFrame::NoFrame) << when;
+    EXPECT_EQ(edit.font().family(), QString("IPAGothic")) << when;
+    EXPECT_EQ(edit.font().pixelSize(), 15) << when;
+    EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(255, 255, 0)) << when;
+    EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(0, 0, 255)) << when;
+    EXPECT_EQ(memo.Widget()->focusProxy(), &edit) << when;
+}
+
+void setUp(TMemo& memo) {
+    memo.SetBounds(10, 10, 141, 107);
+    memo.Lines().SetText("一行目\r\n二行目"_sjis);
+    memo.SetReadOnly(true);
+    memo.SetWordWrap(false);
+    memo.SetScrollBars(ssVertical);
+    memo.SetBorderStyle(bsNone);
+    memo.SetColor(clYellow);
+    memo.Font().SetName("ＭＳ ゴシック"_sjis);
+    memo.Font().SetHeight(-15);
+    memo.Font().SetColor(clBlue);
+}
+
+} // namespace
+
+// The box makes Qt's editor late (after the first frame, or when asked for
+// it); whatever was set before reaches it, and so does what is set after.
+TEST(TextBoxEditor, TakesEverySettingMadeBeforeOrAfterItIsMade) {
+    guiApplication();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 150);
+    auto* early = new TMemo(&form);
+    early->SetParent(&form);
+    setUp(*early); // no event processed: the editor is not made yet
+    expectEditorShows(*early, "set before the editor was made");
+
+    auto* late = new TMemo(&form);
+    late->SetParent(&form);
+    guiApplication().ProcessMessages(); // the editor is made from the loop
+    setUp(*late);
+    expectEditorShows(*late, "set after the editor was made");
+
+    form.Show();
+    guiApplication().ProcessMessages();
+    for (TMemo* memo : {early, late})
+        EXPECT_EQ(static_cast<MemoEdit&>(*memo->Widget()).editor().geometry(),
+                  QRect(0, 0, 141, 107))
+            << "the editor fills the box";
+}
