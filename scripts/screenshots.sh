@@ -12,24 +12,16 @@ out="$2"
 mkdir -p "$out"
 out="$(realpath "$out")"
 
-# Xvfb picks a free display itself and writes its number once it is ready.
-ready="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/xvfb.sh"
+koma_xvfb=""
 viewer=""
 cleanup() {
     [ -n "$viewer" ] && kill "$viewer" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -f "$ready"
+    [ -n "$koma_xvfb" ] && kill "$koma_xvfb" 2>/dev/null || true
     rm -rf "${work:-}"
 }
 trap cleanup EXIT
-for _ in $(seq 300); do
-    [ -s "$ready" ] && break
-    sleep 0.1
-done
-[ -s "$ready" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$ready")"
+koma_start_xvfb 800x600x24
 
 "$koma" >/dev/null 2>&1 &
 viewer=$!

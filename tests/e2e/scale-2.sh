@@ -11,22 +11,17 @@ for tool in Xvfb xdotool xwininfo import convert compare; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 work="$(mktemp -d)"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
+koma_xvfb=""
 viewer=""
 cleanup() {
     [ -n "$viewer" ] && kill "$viewer" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$koma_xvfb" ] && kill "$koma_xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 300); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+koma_start_xvfb 1600x1000x24
 
 QT_SCALE_FACTOR=2 "$koma" >/dev/null 2>&1 &
 viewer=$!
