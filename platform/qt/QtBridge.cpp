@@ -42,11 +42,20 @@ private:
     QImage image_;
 };
 
+// The colour table of an 8-bit bitmap in Qt's terms, 256 entries whatever it
+// holds: indices beyond the table are black.
+QList<QRgb> screenColors(const TBitmap& bitmap) {
+    QList<QRgb> colors(256, qRgb(0, 0, 0));
+    const std::vector<TRGBQuad> table = bitmap.ColorTable();
+    for (std::size_t i = 0; i < table.size() && i < 256; ++i)
+        colors[static_cast<qsizetype>(i)] = qRgb(table[i].Red, table[i].Green, table[i].Blue);
+    return colors;
+}
+
 // An 8-bit bitmap, as the stored pictures and GIF frames are, is shown as an
 // indexed image with its colour table in Qt's terms, its colours looked up as
 // it is painted. Rows that lie top first (GIF frames) are used where they
-// are; others are copied once, top row first. Indices beyond the table are
-// black, as in toQImage.
+// are; others are copied once, top row first.
 QImage indexedImage(const TBitmap& bitmap) {
     const int width = bitmap.Width();
     const int height = bitmap.Height();
@@ -60,11 +69,7 @@ QImage indexedImage(const TBitmap& bitmap) {
     if (bitmap.RowOrder() == TRowOrder::BottomUp)
         for (int y = 0; y < height; ++y)
             std::memcpy(image.scanLine(y), bitmap.ScanLine(y), static_cast<std::size_t>(width));
-    QList<QRgb> colors(256, qRgb(0, 0, 0));
-    const std::vector<TRGBQuad> table = bitmap.ColorTable();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        colors[static_cast<qsizetype>(i)] = qRgb(table[i].Red, table[i].Green, table[i].Blue);
-    image.setColorTable(colors);
+    image.setColorTable(screenColors(bitmap));
     return image;
 }
 
@@ -99,10 +104,8 @@ QImage toQImage(const TBitmap& bitmap, const std::vector<int>& columns,
         return {};
     if (bitmap.BitCount() == 8) {
         // The common case of the stored pictures and GIF frames: a table look-up.
-        const std::vector<TRGBQuad> table = bitmap.ColorTable();
-        QRgb colors[256] = {};
-        for (std::size_t i = 0; i < table.size(); ++i)
-            colors[i] = qRgb(table[i].Red, table[i].Green, table[i].Blue);
+        const QList<QRgb> table = screenColors(bitmap);
+        const QRgb* colors = table.constData();
         for (std::size_t y = 0; y < rows.size(); ++y) {
             const std::uint8_t* row = bitmap.ScanLine(rows[y]);
             auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
