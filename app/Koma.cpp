@@ -56,3 +56,32 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
 bool ConfirmQuit() {
     return AskYesNo("終了しますか？"_sjis, QuestionCaption);
 }
+
+// Each key stands for the control on its side of the screen.
+constexpr char keyMapText[] = "キー操作\n"
+                              "\n"
+                              "オープニング\n"
+                              "　Enter・Space・Esc：作品選択へ進む\n"
+                              "\n"
+                              "作品選択\n"
+                              "　←↑→↓：作品を選ぶ（画面上の並びのとおり）\n"
+                              "　Tab・Shift+Tab：作品の順に選び、終了へ\n"
+                              "　Enter・Space：選んだ作品を開く\n"
+                              "　1～6：その番号の作品を開く\n"
+                              "　Esc・Q：終了\n"
+                              "\n"
+                              "作品の画面\n"
+                              "　←・→：左・右のページ矢印\n"
+                              "　Shift+←・Shift+→、PageUp・PageDown：左・右の作品矢印\n"
+                              "　B：通販（開く・閉じる）\n"
+                              "　M・BackSpace：メニュー\n"
+                              "　Esc：通販を閉じる（閉じているときは終了）\n"
+                              "　Q：終了\n"
+                              "　Tab・Shift+Tab：ボタンを選ぶ　Enter・Space：押す\n"
+                              "\n"
+                              "F1・?：このキー操作";
+
+void ShowKeyMap() {
+    Application->MessageBox(fromUtf8(keyMapText), QuestionCaption, TMsgBoxIcon::Information,
+                            TMsgBoxButtons::Ok);
+}

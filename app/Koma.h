@@ -50,3 +50,5 @@ void SetAppTitle(const std::string& title);
 bool AskYesNo(const std::string& text, const std::string& caption);
 // "終了しますか？"; true when the user answers Yes.
 bool ConfirmQuit();
+// The keys of both screens, in a box (F1 or "?").
+void ShowKeyMap();

@@ -22,6 +22,7 @@ const TClass& TFrmMain::StaticClass() {
                                            .Method("FormClose", &TFrmMain::FormClose)
                                            .Method("FormCloseQuery", &TFrmMain::FormCloseQuery)
                                            .Method("FormDestroy", &TFrmMain::FormDestroy)
+                                           .Method("FormKeyDown", &TFrmMain::FormKeyDown)
                                            .Method("TmrTimer", &TFrmMain::TmrTimer)
                                            .Method("POpenClick", &TFrmMain::POpenClick)
                                            .Method("BLRMouseUp", &TFrmMain::BLRMouseUp)
@@ -80,6 +81,51 @@ void TFrmMain::FormCloseQuery(TObject*, bool& CanClose) {
 void TFrmMain::FormDestroy(TObject*) {
     for (auto& record : Catalogue)
         record.reset();
+}
+
+// A key acts as the control on its side of the screen, through that
+// control's own click; Ctrl and Alt are left to the window. While the opening
+// shows, only its keys count.
+void TFrmMain::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
+    if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
+        return;
+    if (Key == vkF1 || Key == '?') {
+        Key = vkNone;
+        ShowKeyMap();
+        return;
+    }
+    TControl* control = controlForKey(Key, Shift);
+    if (control || POpen->Visible())
+        Key = vkNone;
+    if (control)
+        control->ClickAtCentre();
+}
+
+TControl* TFrmMain::controlForKey(TKeyCode key, TShiftState shift) const {
+    if (POpen->Visible())
+        return key == vkReturn || key == vkSpace || key == vkEscape ? POpen : nullptr;
+    const bool shifted = shift.Contains(ssShift);
+    switch (key) {
+    case vkLeft:
+        return shifted ? BLeftSkip : BLeft;
+    case vkRight:
+        return shifted ? BRightSkip : BRight;
+    case vkPrior:
+        return BLeftSkip;
+    case vkNext:
+        return BRightSkip;
+    case 'B':
+        return BBuy;
+    case 'M':
+    case vkBack:
+        return BSelect;
+    case 'Q':
+        return BQuit;
+    case vkEscape:
+        return PBuy->Visible() ? BBuy : BQuit;
+    default:
+        return nullptr;
+    }
 }
 
 void TFrmMain::LayoutViewer() {

@@ -41,6 +41,7 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormDestroy(TObject* Sender);
+    void FormKeyDown(TObject* Sender, TKeyCode& Key, TShiftState Shift);
     void TmrTimer(TObject* Sender);
     void POpenClick(TObject* Sender);
     void BLRMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -79,6 +80,7 @@ public:
 
 private:
     void showPage();
+    TControl* controlForKey(TKeyCode key, TShiftState shift) const;
 };
 
 extern TFrmMain* FrmMain;

@@ -16,6 +16,7 @@ const TClass& TFrmSelect::StaticClass() {
             .Method("FormClose", &TFrmSelect::FormClose)
             .Method("FormCloseQuery", &TFrmSelect::FormCloseQuery)
             .Method("FormDestroy", &TFrmSelect::FormDestroy)
+            .Method("FormKeyDown", &TFrmSelect::FormKeyDown)
             .Method("ISampleMouseUp", &TFrmSelect::ISampleMouseUp)
             .Method("BQuitMouseUp", &TFrmSelect::BQuitMouseUp)
             .Field("PSelect", &TFrmSelect::PSelect)
@@ -52,6 +53,45 @@ void TFrmSelect::FormCloseQuery(TObject*, bool& CanClose) {
 }
 
 void TFrmSelect::FormDestroy(TObject*) {}
+
+// The arrows move the focus among the thumbnails as they lie on the screen;
+// the other keys act as a click on their control. Ctrl and Alt are left to
+// the window.
+void TFrmSelect::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
+    if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
+        return;
+    std::vector<TControl*> thumbnails;
+    for (int n = 1; n <= MaxComics; ++n)
+        thumbnails.push_back(Thumbnail(n));
+    switch (Key) {
+    case vkLeft:
+        FocusNearest(fdLeft, thumbnails);
+        break;
+    case vkUp:
+        FocusNearest(fdUp, thumbnails);
+        break;
+    case vkRight:
+        FocusNearest(fdRight, thumbnails);
+        break;
+    case vkDown:
+        FocusNearest(fdDown, thumbnails);
+        break;
+    case vkEscape:
+    case 'Q':
+        BQuit->ClickAtCentre();
+        break;
+    case vkF1:
+    case '?':
+        ShowKeyMap();
+        break;
+    default:
+        if (Key < '1' || Key > '0' + MaxComics)
+            return;
+        Thumbnail(Key - '0')->ClickAtCentre();
+        break;
+    }
+    Key = vkNone;
+}
 
 void TFrmSelect::LayoutSelector() {
     PSelect->SetColor(clBlack);

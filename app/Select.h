@@ -27,6 +27,7 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormDestroy(TObject* Sender);
+    void FormKeyDown(TObject* Sender, TKeyCode& Key, TShiftState Shift);
     void ISampleMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void BQuitMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 

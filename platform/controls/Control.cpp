@@ -1,6 +1,8 @@
 #include "Control.h"
 
+#include "Accessibility.h"
 #include "ClassBuilder.h"
+#include "Form.h"
 #include "MouseTracker.h"
 #include "WinControl.h"
 
@@ -20,6 +22,9 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 
 TControl::~TControl() {
     MouseTracker::instance().forget(this);
+    Accessibility::forget(this);
+    if (TForm* form = ParentForm())
+        form->ControlDestroyed(this);
     if (parent_)
         parent_->removeControl(this);
 }
@@ -39,6 +44,11 @@ const TClass& TControl::StaticClass() {
                           crDefault)
             .Object("Font", &TControl::Font)
             .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true)
+            .String("AccessibleName", &TControl::AccessibleName, &TControl::SetAccessibleName)
+            .Enum("AccessibleRole", &TControl::AccessibleRole, &TControl::SetAccessibleRole,
+                  {"arNone", "arButton", "arGraphic", "arStaticText", "arText"}, arNone)
+            .Boolean("TabStop", &TControl::TabStop, &TControl::SetTabStop, false)
+            .Integer("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder, 0)
             .Event("OnClick", &TControl::OnClick)
             .Event("OnMouseDown", &TControl::OnMouseDown)
             .Event("OnMouseMove", &TControl::OnMouseMove)
@@ -61,6 +71,7 @@ void TControl::SetVisible(bool visible) {
         return;
     visible_ = visible;
     VisibleChanged();
+    Accessibility::visibilityChanged(*this);
 }
 
 bool TControl::Showing() const {
@@ -95,6 +106,34 @@ void TControl::SetCaption(const std::string& caption) {
         return;
     caption_ = caption;
     AppearanceChanged();
+    Accessibility::textChanged(*this);
+}
+
+void TControl::SetAccessibleName(const std::string& name) {
+    if (name == accessibleName_)
+        return;
+    accessibleName_ = name;
+    Accessibility::nameChanged(*this);
+}
+
+void TControl::SetAccessibleRole(TAccessibleRole role) {
+    accessibleRole_ = role;
+}
+
+bool TControl::Covered() const {
+    if (!Showing() || dynamic_cast<const TWinControl*>(this))
+        return false;
+    const TRect bounds = BoundsRect();
+    const TControl* top =
+        parent_->ControlAtPos({bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2});
+    return top != this && top != parent_ && !top->TabStop();
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* control = this;
+    while (control->parent_)
+        control = control->parent_;
+    return const_cast<TForm*>(dynamic_cast<const TForm*>(control));
 }
 
 void TControl::SetAlign(TAlign align) {
@@ -131,6 +170,16 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 void TControl::Click() {
     if (OnClick)
         OnClick(this);
+}
+
+void TControl::ClickAtCentre() {
+    if (!Showing() || Covered() || controlStyle_.Contains(csNoStdEvents))
+        return;
+    const int x = Width() / 2;
+    const int y = Height() / 2;
+    MouseDown(mbLeft, {ssLeft}, x, y);
+    Click();
+    MouseUp(mbLeft, {}, x, y);
 }
 
 void TControl::PointerEntered(TControl* control) {

@@ -22,6 +22,7 @@
 #include <string>
 
 class TCanvas;
+class TForm;
 class TWinControl;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -35,6 +36,17 @@ enum TControlStyleFlag {
                    // notifications' events do not happen for it
 };
 using TControlStyle = TSet<TControlStyleFlag>;
+
+// What a control is to a screen reader. A window is a window to it; any
+// other control with no role is not shown, a windowed one's children being
+// shown in its place.
+enum TAccessibleRole {
+    arNone,
+    arButton,     // acted on with a click or a key
+    arGraphic,    // a picture
+    arStaticText, // a text that changes only with what it reports (a counter)
+    arText,       // a text to read, which the reader cannot change
+};
 
 using TCursor = int;
 inline constexpr TCursor crDefault = 0;
@@ -90,6 +102,30 @@ public:
     TControlStyle ControlStyle() const { return controlStyle_; }
     void SetControlStyle(TControlStyle style) { controlStyle_ = style; }
 
+    // The name and role a screen reader gives the control (the name in code
+    // page 932).
+    const std::string& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const std::string& name);
+    TAccessibleRole AccessibleRole() const { return accessibleRole_; }
+    void SetAccessibleRole(TAccessibleRole role);
+    // The text a screen reader reads for a text role: the caption, or what a
+    // text box holds.
+    virtual std::string AccessibleText() const { return Caption(); }
+
+    // Whether the keyboard's focus stops at the control, and in which order
+    // among the others of its window (lower first; equal ones in creation
+    // order).
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order) { tabOrder_ = order; }
+    // Showing, but covered at its centre by a sibling that is no stop of the
+    // keyboard itself (a disabled look laid over a button): a click there
+    // reaches the cover, so neither a click nor a key reaches the control.
+    bool Covered() const;
+    // The window the control lies in, if any.
+    TForm* ParentForm() const;
+
     // Repaints the control at the next paint of its window.
     virtual void Invalidate();
     // Repaints the control now.
@@ -100,6 +136,10 @@ public:
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Click();
+    // What a left click at the control's centre does, for the keyboard and
+    // screen readers: the press, the click and the release, unless the
+    // control is not showing, is covered or takes no mouse events.
+    void ClickAtCentre();
     // The pointer-entered and pointer-left notifications. The default passes
     // them on to the parent, naming `control` (this control when it is the
     // one the pointer entered or left).
@@ -136,4 +176,8 @@ private:
     std::string caption_;
     TAlign align_ = alNone;
     TControlStyle controlStyle_;
+    std::string accessibleName_;
+    TAccessibleRole accessibleRole_ = arNone;
+    bool tabStop_ = false;
+    int tabOrder_ = 0;
 };

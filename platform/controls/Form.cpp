@@ -1,12 +1,15 @@
 #include "Form.h"
 
+#include "Accessibility.h"
 #include "Application.h"
+#include "Canvas.h"
 #include "ClassBuilder.h"
 #include "FormWidget.h"
 #include "NativeWidget.h"
 #include "WindowDescription.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -54,6 +57,7 @@ const TClass& TForm::StaticClass() {
             .Event("OnDestroy", &TForm::OnDestroy)
             .Event("OnCloseQuery", &TForm::OnCloseQuery)
             .Event("OnClose", &TForm::OnClose)
+            .Event("OnKeyDown", &TForm::OnKeyDown)
             .Build();
     return formClass;
 }
@@ -147,4 +151,135 @@ FormWidget& TForm::window() const {
 void TForm::shown() {
     if (OnShow)
         OnShow(this);
+}
+
+void TForm::KeyDown(TKeyCode& key, TShiftState shift) {
+    if (!focusMarkShown_) {
+        focusMarkShown_ = true;
+        invalidateFocusMark();
+    }
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+    if (key == vkTab) {
+        FocusNext(!shift.Contains(ssShift));
+        key = vkNone;
+    } else if ((key == vkReturn || key == vkSpace) && keyFocus_) {
+        key = vkNone;
+        keyFocus_->ClickAtCentre();
+    }
+}
+
+void TForm::SetKeyFocus(TControl* control) {
+    if (control == keyFocus_)
+        return;
+    invalidateFocusMark();
+    keyFocus_ = control;
+    invalidateFocusMark();
+    if (keyFocus_)
+        Accessibility::focusChanged(*keyFocus_);
+}
+
+void TForm::FocusNext(bool forward) {
+    std::vector<TControl*> stops = tabStops();
+    if (stops.empty())
+        return;
+    if (!forward)
+        std::reverse(stops.begin(), stops.end());
+    auto next = std::find(stops.begin(), stops.end(), keyFocus_);
+    next = next == stops.end() || next + 1 == stops.end() ? stops.begin() : next + 1;
+    SetKeyFocus(*next);
+}
+
+void TForm::FocusNearest(TFocusDirection direction, const std::vector<TControl*>& among) {
+    const auto showing = [](const TControl* control) { return control->Showing(); };
+    if (std::find(among.begin(), among.end(), keyFocus_) == among.end()) {
+        if (const auto first = std::find_if(among.begin(), among.end(), showing);
+            first != among.end())
+            SetKeyFocus(*first);
+        return;
+    }
+    const auto centre = [](const TControl& control) {
+        const TRect bounds = control.BoundsRect();
+        return TPoint{bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2};
+    };
+    const TPoint from = centre(*keyFocus_);
+    TControl* nearest = nullptr;
+    int best = std::numeric_limits<int>::max();
+    for (TControl* control : among) {
+        if (control == keyFocus_ || !showing(control))
+            continue;
+        const TPoint to = centre(*control);
+        const int across =
+            direction == fdLeft || direction == fdRight ? to.Y - from.Y : to.X - from.X;
+        int along = 0;
+        switch (direction) {
+        case fdLeft:
+            along = from.X - to.X;
+            break;
+        case fdRight:
+            along = to.X - from.X;
+            break;
+        case fdUp:
+            along = from.Y - to.Y;
+            break;
+        case fdDown:
+            along = to.Y - from.Y;
+            break;
+        }
+        const int distance = along + 2 * std::abs(across);
+        if (along > 0 && distance < best) {
+            best = distance;
+            nearest = control;
+        }
+    }
+    if (nearest)
+        SetKeyFocus(nearest);
+}
+
+void TForm::MousePressed() {
+    if (!focusMarkShown_)
+        return;
+    invalidateFocusMark();
+    focusMarkShown_ = false;
+}
+
+void TForm::ControlDestroyed(TControl* control) {
+    if (control == keyFocus_)
+        keyFocus_ = nullptr;
+}
+
+// Every stop of the window in creation order, then sorted by tab order.
+std::vector<TControl*> TForm::tabStops() const {
+    std::vector<TControl*> stops;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(Components(i));
+            control && control->TabStop() && control->Showing())
+            stops.push_back(control);
+    std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
+        return a->TabOrder() < b->TabOrder();
+    });
+    return stops;
+}
+
+void TForm::invalidateFocusMark() {
+    if (keyFocus_ && keyFocus_->Parent())
+        keyFocus_->Parent()->InvalidateRect(FocusMarkRect(*keyFocus_));
+}
+
+TRect FocusMarkRect(const TControl& control) {
+    const TRect bounds = control.BoundsRect();
+    return {bounds.Left - 3, bounds.Top - 3, bounds.Right + 3, bounds.Bottom + 3};
+}
+
+void PaintFocusMark(TCanvas& canvas, const TRect& ring) {
+    constexpr TColor gold = 0x00D7FF;
+    const auto frame = [&canvas](const TRect& r, TColor color) {
+        canvas.FillRect({r.Left, r.Top, r.Right, r.Top + 1}, color);
+        canvas.FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, color);
+        canvas.FillRect({r.Left, r.Top, r.Left + 1, r.Bottom}, color);
+        canvas.FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, color);
+    };
+    frame(ring, clBlack);
+    frame({ring.Left + 1, ring.Top + 1, ring.Right - 1, ring.Bottom - 1}, gold);
+    frame({ring.Left + 2, ring.Top + 2, ring.Right - 2, ring.Bottom - 2}, clBlack);
 }

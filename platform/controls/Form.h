@@ -9,11 +9,13 @@
 // user gives it when it is hidden and shown again.
 #pragma once
 
+#include "Keys.h"
 #include "Set.h"
 #include "WinControl.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class FormWidget;
 
@@ -23,6 +25,9 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseQueryEvent = TEvent<TObject* /*Sender*/, bool& /*CanClose*/>;
 using TCloseEvent = TEvent<TObject* /*Sender*/, TCloseAction& /*Action*/>;
+using TKeyEvent = TEvent<TObject* /*Sender*/, TKeyCode& /*Key*/, TShiftState /*Shift*/>;
+
+enum TFocusDirection { fdLeft, fdUp, fdRight, fdDown };
 
 class TForm : public TWinControl {
 public:
@@ -54,6 +59,32 @@ public:
     // Runs OnDestroy, while the whole window still exists.
     void BeforeDestruction() override;
 
+    // A key pressed while the window is active. OnKeyDown hears it first and
+    // takes it by setting `key` to vkNone; of what it leaves, Tab and
+    // Shift+Tab move the focus through the stops and Enter and Space click
+    // the focused control. `key` is vkNone afterwards when the window used it.
+    void KeyDown(TKeyCode& key, TShiftState shift);
+    // The control that the keyboard's focus is on, if any.
+    TControl* KeyFocus() const { return keyFocus_; }
+    void SetKeyFocus(TControl* control);
+    // The focus to the next showing stop in tab order (the previous one when
+    // not `forward`), round from the last to the first; the first (last)
+    // when there is no focus.
+    void FocusNext(bool forward);
+    // The focus to the control of `among` whose centre is nearest in
+    // `direction` from the focused control's, weighing distance across the
+    // direction double; to the first showing one when the focus is on none
+    // of them. It stays where it is when none lies that way.
+    void FocusNearest(TFocusDirection direction, const std::vector<TControl*>& among);
+    // The mark around the focused control shows from the first key until the
+    // next mouse press, so that a mouse user never sees it.
+    bool FocusMarkShown() const { return focusMarkShown_ && keyFocus_; }
+    void MousePressed();
+    // `control`, of this window, is going away.
+    void ControlDestroyed(TControl* control);
+
+    TKeyEvent OnKeyDown;
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TNotifyEvent OnDestroy;
@@ -74,7 +105,19 @@ private:
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TFormBorderStyle borderStyle_ = bsSizeable;
     bool placed_ = false; // centred at its first showing
+    TControl* keyFocus_ = nullptr;
+    bool focusMarkShown_ = false;
+
+    std::vector<TControl*> tabStops() const;
+    void invalidateFocusMark();
 };
+
+// The ring of the focus mark around `control`, in its parent's pixels: two
+// pixels wide, just outside the control.
+TRect FocusMarkRect(const TControl& control);
+// Paints the focus mark in `ring`, gold with a black edge inside and out, to
+// show on light and dark pictures alike.
+void PaintFocusMark(TCanvas& canvas, const TRect& ring);
 
 // Makes `text`, the description of the window class `className`, known by
 // `sourceName` (such as "Main.form"); the executable registers its embedded

@@ -1,5 +1,6 @@
 #include "Memo.h"
 
+#include "Accessibility.h"
 #include "ClassBuilder.h"
 #include "CodePage.h"
 #include "MemoEdit.h"
@@ -64,6 +65,7 @@ void TMemo::SetText(const std::string& text) {
     for (const std::string& line : TStrings::SplitLines(text))
         shown += (shown.empty() ? "" : "\n") + line;
     edit().showText(shown);
+    Accessibility::textChanged(*this);
 }
 
 void TMemo::SetReadOnly(bool readOnly) {

@@ -41,6 +41,7 @@ public:
     TStrings& Lines();
     // The whole text (code page 932), its lines as set.
     const std::string& Text() const { return text_; }
+    std::string AccessibleText() const override { return text_; }
     void SetText(const std::string& text);
 
     bool ReadOnly() const { return readOnly_; }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-enum class TMsgBoxIcon { Question, Error, Warning };
+enum class TMsgBoxIcon { Question, Error, Warning, Information };
 enum class TMsgBoxButtons {
     Ok,
     YesNo, // No is the default button

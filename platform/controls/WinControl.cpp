@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "ClassBuilder.h"
 #include "ControlWidget.h"
+#include "Form.h"
 #include "NativeWidget.h"
 
 TWinControl::TWinControl(TComponent* owner)
@@ -69,6 +70,9 @@ void TWinControl::PaintWidget(TCanvas& canvas, const TRect& dirty) {
             control->Paint(childCanvas);
         });
     }
+    if (const TForm* form = ParentForm();
+        form && form->FocusMarkShown() && form->KeyFocus()->Parent() == this)
+        PaintFocusMark(canvas, FocusMarkRect(*form->KeyFocus()));
 }
 
 void TWinControl::GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) {

@@ -24,9 +24,14 @@ ControlWidget::ControlWidget(Qt::WindowFlags flags) : QWidget(nullptr, flags) {
 
 TWinControl* ControlWidget::controlOf(QWidget* widget) {
     for (; widget; widget = widget->parentWidget())
-        if (const QVariant control = widget->property(controlProperty); control.isValid())
-            return static_cast<TWinControl*>(control.value<void*>());
+        if (TWinControl* control = boundTo(widget))
+            return control;
     return nullptr;
+}
+
+TWinControl* ControlWidget::boundTo(const QWidget* widget) {
+    const QVariant control = widget->property(controlProperty);
+    return control.isValid() ? static_cast<TWinControl*>(control.value<void*>()) : nullptr;
 }
 
 void ControlWidget::bind(QWidget* widget, TWinControl* control) {

@@ -12,6 +12,8 @@ public:
 
     // The control that `widget`, or the nearest widget above it, belongs to.
     static TWinControl* controlOf(QWidget* widget);
+    // The control whose own widget `widget` is, if any.
+    static TWinControl* boundTo(const QWidget* widget);
     // Marks `widget` as the widget of `control`.
     static void bind(QWidget* widget, TWinControl* control);
 

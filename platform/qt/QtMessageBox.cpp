@@ -23,6 +23,9 @@ TMsgBoxResult qtMessageBox(const TMsgBoxRequest& request) {
     case TMsgBoxIcon::Warning:
         box.setIcon(QMessageBox::Warning);
         break;
+    case TMsgBoxIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     if (request.Buttons == TMsgBoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -1,7 +1,9 @@
 #include "WindowSystem.h"
 
+#include "Accessibility.h"
 #include "FirstFrame.h"
 #include "MouseTracker.h"
+#include "WindowKeys.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -47,6 +49,9 @@ WindowSystem::WindowSystem() {
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      [] { MouseTracker::instance().checkPointer(); });
+    keys_ = std::make_unique<WindowKeys>();
+    QCoreApplication::instance()->installEventFilter(keys_.get());
+    Accessibility::install();
 }
 
 WindowSystem::~WindowSystem() = default;

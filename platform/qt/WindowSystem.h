@@ -5,11 +5,13 @@
 #include <memory>
 
 class QApplication;
+class WindowKeys;
 
 class WindowSystem {
 public:
-    // Starts Qt, unless it runs already (tests start their own), and makes
-    // the pointer be checked whenever the event loop waits. With no window
+    // Starts Qt, unless it runs already (tests start their own), makes the
+    // pointer be checked whenever the event loop waits, hands the keys to the
+    // windows and shows the controls to screen readers. With no window
     // system to reach, says why on the standard error and ends the process
     // with a failure status rather than Qt's abort.
     WindowSystem();
@@ -28,4 +30,5 @@ public:
 
 private:
     std::unique_ptr<QApplication> application_;
+    std::unique_ptr<WindowKeys> keys_;
 };

@@ -1,0 +1,258 @@
+#include "AccessibleControl.h"
+
+#include "ControlWidget.h"
+#include "EventEntry.h"
+#include "Form.h"
+#include "NativeWidget.h"
+#include "QtBridge.h"
+#include "WinControl.h"
+
+#include <QAccessible>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <unordered_map>
+
+namespace {
+
+// The interfaces made for graphic controls, which have no widget for Qt to
+// keep one with; Qt owns them once registered.
+std::unordered_map<const TControl*, QAccessible::Id>& graphicInterfaces() {
+    static std::unordered_map<const TControl*, QAccessible::Id> interfaces;
+    return interfaces;
+}
+
+// The visible controls under `parent` that show to a screen reader, in
+// creation order; a windowed control without a role gives its own.
+void collectChildren(const TWinControl& parent, std::vector<TControl*>& children) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* control = parent.Controls(i);
+        if (!control->Visible())
+            continue;
+        if (control->AccessibleRole() != arNone)
+            children.push_back(control);
+        else if (const auto* windowed = dynamic_cast<const TWinControl*>(control))
+            collectChildren(*windowed, children);
+    }
+}
+
+// The widget a control is drawn on: its own, or its parent's.
+QWidget* hostWidget(const TControl& control) {
+    if (const auto* windowed = dynamic_cast<const TWinControl*>(&control))
+        return windowed->Widget().get();
+    return control.Parent() ? control.Parent()->Widget().get() : nullptr;
+}
+
+} // namespace
+
+bool AccessibleControl::exposed(const TControl& control) {
+    if (dynamic_cast<const TForm*>(&control))
+        return true;
+    if (control.AccessibleRole() == arNone)
+        return false;
+    for (const TControl* parent = control.Parent(); parent; parent = parent->Parent())
+        if (!parent->Visible())
+            return false;
+    return control.Parent() != nullptr;
+}
+
+QAccessibleInterface* AccessibleControl::of(TControl* control) {
+    if (!control || !exposed(*control))
+        return nullptr;
+    if (const auto* windowed = dynamic_cast<const TWinControl*>(control))
+        return QAccessible::queryAccessibleInterface(windowed->Widget().get());
+    auto& interfaces = graphicInterfaces();
+    if (const auto found = interfaces.find(control); found != interfaces.end())
+        return QAccessible::accessibleInterface(found->second);
+    auto* made = new AccessibleControl(*control);
+    interfaces[control] = QAccessible::registerAccessibleInterface(made);
+    return made;
+}
+
+void AccessibleControl::forgetGraphic(const TControl* control) {
+    auto& interfaces = graphicInterfaces();
+    const auto found = interfaces.find(control);
+    if (found == interfaces.end())
+        return;
+    if (auto* made =
+            static_cast<AccessibleControl*>(QAccessible::accessibleInterface(found->second)))
+        made->control_ = nullptr;
+    QAccessible::deleteAccessibleInterface(found->second);
+    interfaces.erase(found);
+}
+
+QObject* AccessibleControl::object() const {
+    if (const auto* windowed = dynamic_cast<const TWinControl*>(control_))
+        return windowed->Widget().get();
+    return nullptr;
+}
+
+QWindow* AccessibleControl::window() const {
+    const TForm* form = control_ ? control_->ParentForm() : nullptr;
+    return form ? form->Widget()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* AccessibleControl::focusChild() const {
+    const TForm* form = dynamic_cast<const TForm*>(control_);
+    return form ? of(form->KeyFocus()) : nullptr;
+}
+
+QAccessibleInterface* AccessibleControl::childAt(int x, int y) const {
+    for (TControl* child : children())
+        if (QAccessibleInterface* found = of(child); found && found->rect().contains(x, y))
+            return found;
+    return nullptr;
+}
+
+QAccessibleInterface* AccessibleControl::parent() const {
+    if (!control_)
+        return nullptr;
+    if (dynamic_cast<const TForm*>(control_))
+        return QAccessible::queryAccessibleInterface(qApp);
+    for (TControl* parent = control_->Parent(); parent; parent = parent->Parent())
+        if (exposed(*parent))
+            return of(parent);
+    return nullptr;
+}
+
+QAccessibleInterface* AccessibleControl::child(int index) const {
+    const std::vector<TControl*> all = children();
+    if (index < 0 || index >= static_cast<int>(all.size()))
+        return nullptr;
+    return of(all[static_cast<std::size_t>(index)]);
+}
+
+int AccessibleControl::childCount() const {
+    return static_cast<int>(children().size());
+}
+
+int AccessibleControl::indexOfChild(const QAccessibleInterface* child) const {
+    const auto* wanted = dynamic_cast<const AccessibleControl*>(child);
+    if (!wanted)
+        return -1;
+    const std::vector<TControl*> all = children();
+    const auto found = std::find(all.begin(), all.end(), wanted->control_);
+    return found == all.end() ? -1 : static_cast<int>(found - all.begin());
+}
+
+QString AccessibleControl::text(QAccessible::Text kind) const {
+    if (!control_ || kind != QAccessible::Name)
+        return {};
+    if (!control_->AccessibleName().empty())
+        return toQString(control_->AccessibleName());
+    if (dynamic_cast<const TForm*>(control_) || control_->AccessibleRole() == arStaticText)
+        return toQString(control_->Caption());
+    return {};
+}
+
+QRect AccessibleControl::rect() const {
+    QWidget* host = control_ ? hostWidget(*control_) : nullptr;
+    if (!host)
+        return {};
+    const bool windowed = dynamic_cast<const TWinControl*>(control_) != nullptr;
+    const QPoint topLeft =
+        host->mapToGlobal(windowed ? QPoint(0, 0) : QPoint(control_->Left(), control_->Top()));
+    return {topLeft, QSize(control_->Width(), control_->Height())};
+}
+
+QAccessible::Role AccessibleControl::role() const {
+    if (!control_)
+        return QAccessible::NoRole;
+    if (dynamic_cast<const TForm*>(control_))
+        return QAccessible::Window;
+    switch (control_->AccessibleRole()) {
+    case arButton:
+        return QAccessible::Button;
+    case arGraphic:
+        return QAccessible::Graphic;
+    case arStaticText:
+        return QAccessible::StaticText;
+    case arText:
+        return QAccessible::EditableText;
+    case arNone:
+        break;
+    }
+    return QAccessible::NoRole;
+}
+
+QAccessible::State AccessibleControl::state() const {
+    QAccessible::State state;
+    if (!control_) {
+        state.invalid = true;
+        return state;
+    }
+    if (const auto* form = dynamic_cast<const TForm*>(control_)) {
+        state.invisible = !form->Showing();
+        state.active = form->Widget()->isActiveWindow();
+        return state;
+    }
+    state.invisible = !control_->Showing();
+    // A disabled look laid over it takes its clicks and keys.
+    state.disabled = control_->Covered();
+    state.focusable = control_->TabStop();
+    const TForm* form = control_->ParentForm();
+    state.focused = form && form->KeyFocus() == control_;
+    if (control_->AccessibleRole() == arText || control_->AccessibleRole() == arStaticText) {
+        state.readOnly = true;
+        state.multiLine = control_->AccessibleRole() == arText;
+    }
+    return state;
+}
+
+void* AccessibleControl::interface_cast(QAccessible::InterfaceType type) {
+    if (!control_)
+        return nullptr;
+    const TAccessibleRole kind = control_->AccessibleRole();
+    if (type == QAccessible::ActionInterface && kind == arButton)
+        return static_cast<QAccessibleActionInterface*>(this);
+    if (type == QAccessible::TextInterface && (kind == arText || kind == arStaticText))
+        return static_cast<QAccessibleTextInterface*>(this);
+    return nullptr;
+}
+
+QStringList AccessibleControl::actionNames() const {
+    return {pressAction()};
+}
+
+// Pressed from the event loop, not from inside the screen reader's call: the
+// press may ask a question in a modal box.
+void AccessibleControl::doAction(const QString& actionName) {
+    if (!control_ || actionName != pressAction())
+        return;
+    const QAccessible::Id id = QAccessible::uniqueId(this);
+    QTimer::singleShot(0, qApp, [id] {
+        auto* self = dynamic_cast<AccessibleControl*>(QAccessible::accessibleInterface(id));
+        if (self && self->control_)
+            EnterFromEventLoop([self] { self->control_->ClickAtCentre(); });
+    });
+}
+
+void AccessibleControl::selection(int, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+QString AccessibleControl::text(int startOffset, int endOffset) const {
+    return content().mid(startOffset, endOffset - startOffset);
+}
+
+int AccessibleControl::characterCount() const {
+    return static_cast<int>(content().size());
+}
+
+QString AccessibleControl::attributes(int offset, int* startOffset, int* endOffset) const {
+    *startOffset = offset;
+    *endOffset = offset;
+    return {};
+}
+
+std::vector<TControl*> AccessibleControl::children() const {
+    std::vector<TControl*> all;
+    if (const auto* windowed = dynamic_cast<const TWinControl*>(control_))
+        collectChildren(*windowed, all);
+    return all;
+}
+
+QString AccessibleControl::content() const {
+    return control_ ? toQString(control_->AccessibleText()) : QString();
+}

@@ -1,0 +1,72 @@
+// One control to Qt's accessibility: its role, name, place and state, its
+// children as a screen reader walks them, a press for a button and the text
+// of a text. For the platform's own sources only.
+#pragma once
+
+#include <QAccessible>
+#include <vector>
+
+class TControl;
+class TForm;
+
+class AccessibleControl : public QAccessibleInterface,
+                          public QAccessibleActionInterface,
+                          public QAccessibleTextInterface {
+public:
+    explicit AccessibleControl(TControl& control) : control_(&control) {}
+
+    // The interface of `control` (made when needed), or null for a control
+    // that does not show to a screen reader.
+    static QAccessibleInterface* of(TControl* control);
+    // The control shows to a screen reader: a window, or a control with a
+    // role whose parents all show.
+    static bool exposed(const TControl& control);
+    // A graphic control is going away: so is the interface made for it.
+    static void forgetGraphic(const TControl* control);
+    TControl* control() const { return control_; }
+    // The text last told to a screen reader, to tell what changed.
+    QString& toldText() { return toldText_; }
+
+    bool isValid() const override { return control_ != nullptr; }
+    QObject* object() const override;
+    QWindow* window() const override;
+    QAccessibleInterface* focusChild() const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int index) const override;
+    int childCount() const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QString text(QAccessible::Text kind) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // A button's press.
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // A text's text, read only, with neither caret nor selection.
+    void selection(int, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+private:
+    std::vector<TControl*> children() const;
+    QString content() const;
+
+    TControl* control_;
+    QString toldText_;
+};

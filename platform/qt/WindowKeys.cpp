@@ -1,0 +1,75 @@
+#include "WindowKeys.h"
+
+#include "ControlWidget.h"
+#include "EventEntry.h"
+#include "Form.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <array>
+
+namespace {
+
+struct NamedKey {
+    int qt;
+    TKeyCode code;
+};
+
+constexpr std::array namedKeys{
+    NamedKey{Qt::Key_Backspace, vkBack}, NamedKey{Qt::Key_Tab, vkTab},
+    NamedKey{Qt::Key_Return, vkReturn},  NamedKey{Qt::Key_Enter, vkReturn},
+    NamedKey{Qt::Key_Escape, vkEscape},  NamedKey{Qt::Key_Space, vkSpace},
+    NamedKey{Qt::Key_PageUp, vkPrior},   NamedKey{Qt::Key_PageDown, vkNext},
+    NamedKey{Qt::Key_Home, vkHome},      NamedKey{Qt::Key_End, vkEnd},
+    NamedKey{Qt::Key_Left, vkLeft},      NamedKey{Qt::Key_Up, vkUp},
+    NamedKey{Qt::Key_Right, vkRight},    NamedKey{Qt::Key_Down, vkDown},
+    NamedKey{Qt::Key_F1, vkF1},          NamedKey{Qt::Key_Question, '?'},
+};
+
+TForm* formOf(QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget ? dynamic_cast<TForm*>(ControlWidget::controlOf(widget->window())) : nullptr;
+}
+
+} // namespace
+
+std::optional<std::pair<TKeyCode, TShiftState>> WindowKeys::translate(const QKeyEvent& event) {
+    TShiftState shift;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & Qt::ShiftModifier)
+        shift.Include(ssShift);
+    if (modifiers & Qt::ControlModifier)
+        shift.Include(ssCtrl);
+    if (modifiers & Qt::AltModifier)
+        shift.Include(ssAlt);
+    const int key = event.key();
+    if (key == Qt::Key_Backtab)
+        return std::pair{vkTab, shift + TShiftState{ssShift}};
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return std::pair{static_cast<TKeyCode>(key), shift};
+    for (const NamedKey& named : namedKeys)
+        if (named.qt == key)
+            return std::pair{named.code, shift};
+    return std::nullopt;
+}
+
+bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (TForm* form = formOf(watched))
+            EnterFromEventLoop([form] { form->MousePressed(); });
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    // Only where Qt delivers the key first, not again as it passes it up.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused != watched)
+        return false;
+    TForm* form = formOf(watched);
+    const auto key = translate(*static_cast<QKeyEvent*>(event));
+    if (!form || !key)
+        return false;
+    TKeyCode code = key->first;
+    EnterFromEventLoop([&] { form->KeyDown(code, key->second); });
+    return code == vkNone;
+}
