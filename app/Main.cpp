@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "ClassBuilder.h"
+#include "CodePage.h"
 #include "Koma.h"
 #include "Select.h"
 #include "SysUtils.h"
@@ -215,6 +216,7 @@ void TFrmMain::ShowBuyPanel(bool show) {
 
 void TFrmMain::showPage() {
     PSub->SetGifFileName(Format("%sC%.02d%.02d.gif", DataDir, CurrentComic, CurrentPage));
+    PSub->SetAccessibleName(Format("ページ %d / %d"_sjis, CurrentPage, PagesPerComic));
 }
 
 // The opening never shows again, so its picture is let go.
