@@ -8,6 +8,7 @@ koma_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev fonts-ipafont-gothic libgif-dev
     xvfb x11-utils xdotool imagemagick
+    dbus at-spi2-core python3-pyatspi
     libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev
 )
 
