@@ -10,7 +10,9 @@
 #include <QList>
 #include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -93,6 +95,38 @@ void drawIndexed(QPainter& painter, QPoint to, const QImage& image, const QRect&
     painter.restore();
 }
 
+// The device pixels to a pixel of the platform's, when they are not a whole
+// number (a desktop scaled by 1.25, 1.5 or 1.75).
+std::optional<qreal> fractionalRatio(const QPainter& painter) {
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (ratio == std::floor(ratio))
+        return std::nullopt;
+    return ratio;
+}
+
+// Paints `image` whole with its top-left corner at `to` where the device
+// pixel ratio is fractional. Enlarged there by nearest neighbour, each of its
+// pixels would cover one or two device pixels unevenly; it is enlarged
+// instead to the next whole multiple, every pixel an even block, then reduced
+// to the ratio with one smooth filter. Its edges are rounded to whole device
+// pixels, so that neighbouring pictures neither overlap nor leave a seam, and
+// it is always painted whole, the repainted area clipping it, so that a part
+// repainted comes out as it did with the rest.
+void drawEnlargedThenReduced(QPainter& painter, QPoint to, const QImage& image, qreal ratio) {
+    const int whole = static_cast<int>(std::ceil(ratio));
+    const QImage enlarged =
+        image.convertToFormat(QImage::Format_RGB32)
+            .scaled(image.size() * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF device = toDevice.mapRect(QRectF(QRect(to, image.size())));
+    const QRectF snapped(QPointF(std::round(device.left()), std::round(device.top())),
+                         QPointF(std::round(device.right()), std::round(device.bottom())));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(toDevice.inverted().mapRect(snapped), enlarged);
+    painter.restore();
+}
+
 int qtFlags(TTextFormat format) {
     int flags = format.Alignment == taCenter         ? Qt::AlignHCenter
                 : format.Alignment == taRightJustify ? Qt::AlignRight
@@ -134,9 +168,13 @@ void NativePainter::draw(TPoint at, const TBitmap& bitmap) {
         return;
     }
     const QImage image = displayImage(bitmap);
-    if (image.format() == QImage::Format_Indexed8)
+    if (image.isNull())
+        return;
+    if (const std::optional<qreal> ratio = fractionalRatio(painter_))
+        drawEnlargedThenReduced(painter_, {at.X, at.Y}, image, *ratio);
+    else if (image.format() == QImage::Format_Indexed8)
         drawIndexed(painter_, shown.topLeft(), image, part);
-    else if (!image.isNull())
+    else
         painter_.drawImage(shown.topLeft(), image, part);
 }
 
