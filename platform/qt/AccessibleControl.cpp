@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -23,11 +24,23 @@ std::unordered_map<const TControl*, QAccessible::Id>& graphicInterfaces() {
 }
 
 // The visible controls under `parent` that show to a screen reader, in
-// creation order; a windowed control without a role gives its own.
+// creation order; a windowed control without a role gives its own. Windowed
+// children lie above the graphic ones and later ones above earlier ones, so
+// one that covers the whole parent (the opening picture) hides all before it.
 void collectChildren(const TWinControl& parent, std::vector<TControl*>& children) {
+    const TRect client = parent.ClientRect();
+    std::optional<int> cover;
     for (int i = 0; i < parent.ControlCount(); ++i) {
+        const TControl* control = parent.Controls(i);
+        const TRect bounds = control->BoundsRect();
+        if (control->Visible() && dynamic_cast<const TWinControl*>(control) && bounds.Left <= 0 &&
+            bounds.Top <= 0 && bounds.Right >= client.Right && bounds.Bottom >= client.Bottom)
+            cover = i;
+    }
+    for (int i = cover.value_or(0); i < parent.ControlCount(); ++i) {
         TControl* control = parent.Controls(i);
-        if (!control->Visible())
+        const bool beneath = cover && !dynamic_cast<const TWinControl*>(control);
+        if (!control->Visible() || beneath)
             continue;
         if (control->AccessibleRole() != arNone)
             children.push_back(control);

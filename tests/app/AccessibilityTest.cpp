@@ -508,6 +508,14 @@ TEST_F(Screens, ViewerShowsEveryControlToAScreenReader) {
     EXPECT_EQ(purchase->text, QString::fromUtf8("x\r\n"));
 }
 
+TEST_F(Screens, OpeningHidesWhatLiesBeneathItFromAScreenReader) {
+    reach(Screen::Opening);
+    const std::vector<Node> nodes = tree(*FrmMain);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].role, QAccessible::Graphic);
+    EXPECT_EQ(nodes[0].name, QString::fromUtf8("オープニング"));
+}
+
 TEST_F(Screens, SelectionShowsItsThumbnailsAndQuitToAScreenReader) {
     reach(Screen::Selection);
     press({Qt::Key_Tab});

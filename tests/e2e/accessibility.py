@@ -4,8 +4,7 @@
 Run by accessibility.sh inside a private D-Bus session and Xvfb, whose
 accessibility bus is up:
 
-    accessibility.py KOMA                   the viewer, against KOMA_STEPS
-    accessibility.py --self-check PROGRAM   the harness, against SELF_CHECK_STEPS
+    accessibility.py KOMA      the viewer, against KOMA_STEPS
 
 It starts the program, waits for it on the accessibility bus (matched by
 process id), prints its whole tree (role, name, states, text), then goes
@@ -82,60 +81,58 @@ def press(role, name):
 
 # --- What the viewer must expose ---------------------------------------------
 #
-# TODO(lead): fill in as the viewer's controls are exposed; each step's rows
-# are checked after its action, in order, each waited for up to HOLDS_WITHIN.
-# Meant to be there:
-#   the selection screen: thumbnails "作品 1" ... "作品 6", "終了"
-#   a comic: push buttons "次のページ", "前のページ", "次の作品", "前の作品",
-#     "通販", "メニュー", "終了"; a label "1/6"; the picture "ページ 1 / 4";
-#     the story and data as read-only "text" rows with their text
-#   after Right (key("Right")) on a comic: "ページ 2 / 4", announced, and
-#     "ページ 1 / 4" gone
-# The viewer's two windows share a title: key() and focus() without a window
-# take the only visible one, else pass ("frame", title) for the showing one.
-# For example:
-#   Step("the selection screen", None, (
-#       Expect("push button", "作品 1", states=("enabled", "sensitive")),
-#   )),
-#   Step("comic 1 from its thumbnail", press("push button", "作品 1"), (
-#       Expect("label", "1/6"),
-#       Expect("image", "ページ 1 / 4"),
-#       Expect("push button", "前の作品", not_states=("enabled", "sensitive")),
-#   )),
-#   Step("Right turns to page 2", key("Right"), (
-#       Expect("image", "ページ 2 / 4", announced=True),
-#       Expect("image", "ページ 1 / 4", gone=True),
-#   )),
-KOMA_STEPS: tuple[Step, ...] = ()
-
-
-# --- The harness's own check --------------------------------------------------
-#
-# Against a small Qt 6 widget window (a throwaway program, not kept): a
-# QWidget titled "プローブ" holding, in a vertical layout,
-#   a QPushButton with the accessible name "次のページ", which turns the label
-#     to the next number when clicked,
-#   a disabled QPushButton "通販",
-#   a QLabel "1/6",
-#   a read-only QPlainTextEdit holding "あらすじ", accessible name "あらすじ欄".
-SELF_CHECK_STEPS: tuple[Step, ...] = (
-    Step("the window as it opens", None, (
-        Expect("filler", "プローブ"),
-        Expect("push button", "次のページ", states=("enabled", "sensitive", "focusable")),
-        Expect("push button", "通販", not_states=("enabled", "sensitive")),
-        Expect("label", "1/6"),
-        Expect("text", "あらすじ欄", states=("read only",), text="あらすじ"),
+# Each step's rows are checked after its action, in order, each waited for up
+# to HOLDS_WITHIN. The catalogue is the sample one the build makes: six
+# comics. The viewer's two windows share a title: key() and focus() without a
+# window take the only visible one.
+KOMA_STEPS: tuple[Step, ...] = (
+    Step("the opening", None, (
+        Expect("image", "オープニング", states=("showing",)),
+        # Beneath the opening picture nothing is shown yet.
+        Expect("label", "30/30", gone=True),
+        Expect("push button", "通販", gone=True),
     )),
-    Step("the window takes the keyboard", focus(("filler", "プローブ")), (
-        Expect("push button", "次のページ", states=("focused",)),
-        Expect("push button", "通販", not_states=("focused",)),
+    Step("Enter skips the opening", key("Return"), (
+        *(Expect("push button", f"作品 {n}", states=("enabled", "sensitive", "focusable"))
+          for n in range(1, 7)),
+        Expect("push button", "終了", states=("enabled", "sensitive", "focusable")),
+        Expect("image", "オープニング", gone=True),
     )),
-    Step("space on the focused button", key("space"), (
-        Expect("label", "2/6", announced=True),
+    Step("Tab focuses the first thumbnail", key("Tab"), (
+        Expect("push button", "作品 1", states=("focused",)),
+    )),
+    Step("Enter opens comic 1", key("Return"), (
+        Expect("label", "1/6", states=("read only",), text="1/6"),
+        Expect("image", "ページ 1 / 4"),
+        Expect("push button", "通販", states=("enabled", "sensitive")),
+        Expect("push button", "メニュー", states=("enabled", "sensitive")),
+        Expect("push button", "終了", states=("enabled", "sensitive")),
+        # At page 1 of comic 1 the left arrows show their disabled looks.
+        Expect("push button", "前のページ", not_states=("enabled", "sensitive")),
+        Expect("push button", "前の作品", not_states=("enabled", "sensitive")),
+        Expect("push button", "次のページ", states=("enabled", "sensitive")),
+        Expect("push button", "次の作品", states=("enabled", "sensitive")),
+        Expect("text", "作品データ", states=("read only",)),
+        Expect("text", "あらすじ", states=("read only",)),
+        Expect("text", "通販の案内", gone=True),
+    )),
+    Step("Right turns to page 2", key("Right"), (
+        Expect("image", "ページ 2 / 4", announced=True),
+        Expect("image", "ページ 1 / 4", gone=True),
+        Expect("push button", "前のページ", states=("enabled", "sensitive")),
+    )),
+    Step("Shift+Right goes to comic 2", key("shift+Right"), (
+        Expect("label", "2/6", text="2/6", announced=True),
         Expect("label", "1/6", gone=True),
+        Expect("image", "ページ 1 / 4"),
+        Expect("push button", "前の作品", states=("enabled", "sensitive")),
     )),
-    Step("the button's own action", press("push button", "次のページ"), (
+    Step("B opens the buy panel", key("b"), (
+        Expect("text", "通販の案内", states=("read only",)),
+    )),
+    Step("a screen reader's press on the next-comic arrow", press("push button", "次の作品"), (
         Expect("label", "3/6", announced=True),
+        Expect("text", "通販の案内", gone=True),
     )),
 )
 
@@ -436,10 +433,9 @@ def run(session, steps):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--self-check", action="store_true")
     parser.add_argument("program")
     arguments = parser.parse_args()
-    steps = SELF_CHECK_STEPS if arguments.self_check else KOMA_STEPS
+    steps = KOMA_STEPS
     validate(steps)
 
     session = Session()

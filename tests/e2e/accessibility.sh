@@ -5,9 +5,7 @@
 # it on the bus by its process id, prints everything it exposes and checks
 # what it should expose.
 #
-#   accessibility.sh KOMA                   the viewer (its Data beside it)
-#   accessibility.sh PROGRAM --self-check   the harness itself, on the small
-#                                           Qt window accessibility.py describes
+#   accessibility.sh KOMA     the viewer (its Data beside it)
 #
 # Skipped (exit 77) where Xvfb, xdotool, dbus-run-session, the accessibility
 # bus (at-spi2-core) or pyatspi are absent.
