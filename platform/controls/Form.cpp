@@ -7,6 +7,7 @@
 #include "FormWidget.h"
 #include "NativeWidget.h"
 #include "WindowDescription.h"
+#include "WindowScale.h"
 
 #include <algorithm>
 #include <limits>
@@ -157,6 +158,19 @@ void TForm::KeyDown(TKeyCode& key, TShiftState shift) {
     if (!focusMarkShown_) {
         focusMarkShown_ = true;
         invalidateFocusMark();
+    }
+    // The window's size is every window's, before any screen's keys.
+    WindowScale& scale = WindowScale::instance();
+    const bool control = shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
+    if (control && (key == '+' || key == '=' || key == '-' || key == '0')) {
+        scale.setZoom(key == '0' ? 1 : scale.zoom() + (key == '-' ? -1 : 1));
+        key = vkNone;
+        return;
+    }
+    if (key == vkF11) {
+        scale.setFullScreen(!scale.fullScreen());
+        key = vkNone;
+        return;
     }
     if (OnKeyDown)
         OnKeyDown(this, key, shift);

@@ -59,8 +59,11 @@ public:
     // Runs OnDestroy, while the whole window still exists.
     void BeforeDestruction() override;
 
-    // A key pressed while the window is active. OnKeyDown hears it first and
-    // takes it by setting `key` to vkNone; of what it leaves, Tab and
+    // A key pressed while the window is active. Ctrl with +, = or - steps
+    // every window's zoom up or down through whole multiples of the
+    // desktop's scale, Ctrl+0 goes back to 1, F11 turns full screen on and
+    // off. OnKeyDown hears the other keys and takes one by setting `key` to
+    // vkNone; of what it leaves, Tab and
     // Shift+Tab move the focus through the stops and Enter and Space click
     // the focused control. `key` is vkNone afterwards when the window used it.
     void KeyDown(TKeyCode& key, TShiftState shift);

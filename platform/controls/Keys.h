@@ -1,5 +1,5 @@
 // Keys as the windows hear them: a printable key is its character (letters
-// in upper case, digits, "?"), the others have codes of their own above the
+// in upper case, digits, "?", "+", "-", "="), the others have codes of their own above the
 // characters. Shift, Ctrl and Alt come beside the key as a TShiftState.
 #pragma once
 
@@ -20,3 +20,4 @@ inline constexpr TKeyCode vkUp = 0x10A;
 inline constexpr TKeyCode vkRight = 0x10B;
 inline constexpr TKeyCode vkDown = 0x10C;
 inline constexpr TKeyCode vkF1 = 0x10D;
+inline constexpr TKeyCode vkF11 = 0x10E;

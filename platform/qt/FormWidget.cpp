@@ -2,12 +2,25 @@
 
 #include "EventEntry.h"
 #include "QtBridge.h"
+#include "WindowScale.h"
 
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QScreen>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
+
+FormWidget* FormWidget::of(QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* form = dynamic_cast<FormWidget*>(widget))
+            return form;
+        if (WindowScale::instance().isHost(widget))
+            return WindowScale::instance().shownForm();
+    }
+    return nullptr;
+}
 
 void FormWidget::setFrame(TBorderIcons icons, TFormBorderStyle style) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -18,11 +31,16 @@ void FormWidget::setFrame(TBorderIcons icons, TFormBorderStyle style) {
     // A single border cannot be resized, so it is never maximised either.
     if (icons.Contains(biMaximize) && style == bsSizeable)
         flags |= Qt::WindowMaximizeButtonHint;
-    setWindowFlags(flags);
+    frame_ = flags;
+    // In full screen the window is a part of the full-screen one, until it
+    // leaves it with this frame.
+    if (isWindow())
+        setWindowFlags(flags);
 }
 
 void FormWidget::place(const TRect& bounds, bool sizeable) {
-    move(bounds.Left, bounds.Top);
+    if (isWindow())
+        move(bounds.Left, bounds.Top);
     if (sizeable)
         resize(bounds.Width(), bounds.Height());
     else
@@ -52,8 +70,52 @@ void FormWidget::closeEvent(QCloseEvent* event) {
     EnterFromEventLoop([this] { form()->Close(); });
 }
 
+void FormWidget::rescaled() {
+    if (!isWindow())
+        return;
+    // Qt keeps a shown window's backing store at the old scale: the window
+    // is hidden, sized and shown again.
+    const bool shown = isVisible();
+    hide();
+    if (QWindow* window = windowHandle()) {
+        window->resize(size());
+        // A fixed size is told to the window manager in device pixels.
+        if (QPlatformWindow* native = window->handle())
+            native->propagateSizeHints();
+    }
+    centreOnScreen();
+    setVisible(shown);
+}
+
+void FormWidget::centreOnScreen() {
+    if (const std::optional<TRect> area = screenArea()) {
+        const QRect frame = frameGeometry();
+        move(area->Left + std::max(0, (area->Width() - frame.width()) / 2),
+             area->Top + std::max(0, (area->Height() - frame.height()) / 2));
+    }
+}
+
+void FormWidget::enterHost(QWidget& host) {
+    const bool shown = isVisible();
+    setParent(&host);
+    WindowScale::instance().centre(*this);
+    setVisible(shown);
+}
+
+void FormWidget::leaveHost() {
+    if (isWindow())
+        return;
+    const bool shown = isVisibleTo(parentWidget());
+    setParent(nullptr, frame_);
+    rescaled();
+    setVisible(shown);
+}
+
 void FormWidget::moveEvent(QMoveEvent* event) {
     ControlWidget::moveEvent(event);
+    // A place in the full-screen window is not the window's own.
+    if (!isWindow())
+        return;
     // The user moved the window: remember where, so that it stays there.
     TForm* window = form();
     window->StoreBounds(Bounds(x(), y(), window->Width(), window->Height()));
@@ -61,6 +123,8 @@ void FormWidget::moveEvent(QMoveEvent* event) {
 
 void FormWidget::showEvent(QShowEvent* event) {
     ControlWidget::showEvent(event);
+    if (!isWindow())
+        WindowScale::instance().centre(*this);
     EnterFromEventLoop([this] { form()->shown(); });
 }
 

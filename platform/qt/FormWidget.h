@@ -14,6 +14,10 @@ class FormWidget : public ControlWidget {
 public:
     FormWidget() : ControlWidget(Qt::Window) {}
 
+    // The form whose window `widget` is or lies in, the full-screen window
+    // standing for the form it shows.
+    static FormWidget* of(QWidget* widget);
+
     // The window's frame, from its border icons and style. Qt hides a window
     // whose frame changes.
     void setFrame(TBorderIcons icons, TFormBorderStyle style);
@@ -25,6 +29,14 @@ public:
     // The primary screen's area, if there is a screen.
     static std::optional<TRect> screenArea();
 
+    // The windows' scale changed: the window takes its size in device pixels
+    // anew and is centred on the screen again.
+    void rescaled();
+    // Full screen: the window becomes a part of the black full-screen window,
+    // centred in it, and back again, each time as visible as it was.
+    void enterHost(QWidget& host);
+    void leaveHost();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -35,4 +47,7 @@ protected:
 
 private:
     TForm* form() { return static_cast<TForm*>(controlOf(this)); }
+    void centreOnScreen();
+
+    Qt::WindowFlags frame_ = Qt::Window;
 };

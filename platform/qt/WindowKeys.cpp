@@ -3,6 +3,7 @@
 #include "ControlWidget.h"
 #include "EventEntry.h"
 #include "Form.h"
+#include "FormWidget.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,12 +25,14 @@ constexpr std::array namedKeys{
     NamedKey{Qt::Key_Home, vkHome},      NamedKey{Qt::Key_End, vkEnd},
     NamedKey{Qt::Key_Left, vkLeft},      NamedKey{Qt::Key_Up, vkUp},
     NamedKey{Qt::Key_Right, vkRight},    NamedKey{Qt::Key_Down, vkDown},
-    NamedKey{Qt::Key_F1, vkF1},          NamedKey{Qt::Key_Question, '?'},
+    NamedKey{Qt::Key_F1, vkF1},          NamedKey{Qt::Key_F11, vkF11},
+    NamedKey{Qt::Key_Question, '?'},     NamedKey{Qt::Key_Plus, '+'},
+    NamedKey{Qt::Key_Minus, '-'},        NamedKey{Qt::Key_Equal, '='},
 };
 
 TForm* formOf(QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    return widget ? dynamic_cast<TForm*>(ControlWidget::controlOf(widget->window())) : nullptr;
+    FormWidget* form = FormWidget::of(qobject_cast<QWidget*>(object));
+    return form ? dynamic_cast<TForm*>(ControlWidget::controlOf(form)) : nullptr;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "FirstFrame.h"
 #include "MouseTracker.h"
 #include "WindowKeys.h"
+#include "WindowScale.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -52,6 +53,7 @@ WindowSystem::WindowSystem() {
     keys_ = std::make_unique<WindowKeys>();
     QCoreApplication::instance()->installEventFilter(keys_.get());
     Accessibility::install();
+    scale_ = std::make_unique<WindowScale>();
 }
 
 WindowSystem::~WindowSystem() = default;

@@ -6,6 +6,7 @@
 
 class QApplication;
 class WindowKeys;
+class WindowScale;
 
 class WindowSystem {
 public:
@@ -31,4 +32,5 @@ public:
 private:
     std::unique_ptr<QApplication> application_;
     std::unique_ptr<WindowKeys> keys_;
+    std::unique_ptr<WindowScale> scale_;
 };
