@@ -1,0 +1,79 @@
+# Sourced by the end-to-end tests of the viewer at a scale: the viewer's
+# window shows SCALE_NUM / SCALE_DEN device pixels for each of its pixels, its
+# client area's top-left corner at device pixel (left, top). Places and sizes
+# are given in the window's own pixels, as at a scale of 1.
+scale_num=1
+scale_den=1
+left=0
+top=0
+failures=0
+work="${work:?set work to a scratch folder before sourcing}"
+data="${data:?set data to the Data folder of the catalogue before sourcing}"
+
+# A length or place in device pixels, rounded to the nearest.
+device() { echo $((($1 * scale_num * 2 + scale_den) / (2 * scale_den))); }
+
+# A click at x, y.
+click() { xdotool mousemove $((left + $(device "$1"))) $((top + $(device "$2"))) click 1; }
+
+# The screen at x, y, width x height, as a PNG file.
+capture() { # x, y, width, height, file
+    import -window root \
+        -crop "$(device "$3")x$(device "$4")+$((left + $(device "$1")))+$((top + $(device "$2")))" \
+        +repage "$5"
+}
+
+# The part of the screen at x, y, width x height shows the GIF's top-left
+# width x height. At a whole scale each GIF pixel is an exact block; at a
+# fractional one the GIF is enlarged to the next whole multiple by nearest
+# neighbour, then reduced to the device size with a triangle filter, and the
+# screen may differ from that by a normalised root mean square of 0.025 (the
+# two filters differ a little: the pictures of the sample catalogue come out
+# at 0.006 to 0.020, while an enlargement by nearest neighbour alone, one or
+# two device pixels to a GIF pixel, comes out at 0.029 to 0.058).
+shows() { # gif, x, y, width, height
+    local whole=$(((scale_num + scale_den - 1) / scale_den))
+    convert "$data/$1[0]" -crop "$4x$5+0+0" +repage -filter point -resize "$((whole * 100))%" \
+        -filter triangle -resize "$(device "$4")x$(device "$5")!" "$work/expected.png"
+    capture "$2" "$3" "$4" "$5" "$work/actual.png"
+    if [ $((scale_num % scale_den)) -eq 0 ]; then
+        [ "$(compare -metric AE "$work/expected.png" "$work/actual.png" null: 2>&1)" = 0 ]
+    else
+        # "absolute (normalised)"
+        local error
+        error="$(compare -metric RMSE "$work/expected.png" "$work/actual.png" null: 2>&1)"
+        error="${error#*[(]}"
+        awk -v e="${error%[)]}" 'BEGIN { exit !(e <= 0.025) }'
+    fi
+}
+
+# Some window on the screen is width x height device pixels.
+window_is() { xwininfo -root -tree | grep -q " $1x$2+"; }
+
+# The text at x, y, width x height is not made of enlarged pixels: text drawn
+# at the window's own resolution and enlarged by point sampling would come
+# back unchanged from reducing and enlarging again by point sampling.
+text_at_device_resolution() { # x, y, width, height
+    capture "$@" "$work/text.png"
+    local whole=$(((scale_num + scale_den - 1) / scale_den))
+    convert "$work/text.png" -filter point -resize "$((100 / whole))%" \
+        -resize "$(device "$3")x$(device "$4")!" "$work/blocks.png"
+    [ "$(compare -metric AE "$work/text.png" "$work/blocks.png" null: 2>&1)" != 0 ]
+}
+
+# Runs the condition until it holds, for up to 15 seconds; counts a failure
+# when it never does.
+expect() { # description, condition...
+    local description="$1"
+    shift
+    local deadline=$((SECONDS + 15))
+    until "$@"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "FAILED: $description"
+            failures=$((failures + 1))
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "ok: $description"
+}
