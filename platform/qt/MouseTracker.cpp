@@ -2,6 +2,7 @@
 
 #include "ControlWidget.h"
 #include "EventEntry.h"
+#include "FormWidget.h"
 #include "NativeWidget.h"
 #include "WinControl.h"
 
@@ -88,7 +89,11 @@ void MouseTracker::handle(TWinControl& receiver, QMouseEvent& event) {
         event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
     if (press && !capture_ && knownButton(event.button())) {
         capture_ = target;
-        grabber_ = receiver.Widget()->window();
+        // The window's own widget, which hands the release on: in full screen
+        // it lies in the black full-screen window, which would not.
+        grabber_ = FormWidget::of(receiver.Widget().get());
+        if (!grabber_)
+            grabber_ = receiver.Widget()->window();
         grabber_->grabMouse();
     }
     if (event.type() == QEvent::MouseMove && !capture_)
