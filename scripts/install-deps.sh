@@ -7,7 +7,7 @@ koma_packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-private-dev fonts-ipafont-gothic libgif-dev
-    xvfb x11-utils xdotool imagemagick
+    xvfb x11-utils xdotool imagemagick openbox
     dbus at-spi2-core python3-pyatspi
     libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev
 )
