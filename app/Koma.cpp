@@ -79,6 +79,8 @@ constexpr char keyMapText[] = "キー操作\n"
                               "　Q：終了\n"
                               "　Tab・Shift+Tab：ボタンを選ぶ　Enter・Space：押す\n"
                               "\n"
+                              "Ctrl++・Ctrl+-・Ctrl+0：拡大・縮小・元の大きさ\n"
+                              "F11：全画面（もう一度で戻る）\n"
                               "F1・?：このキー操作";
 
 void ShowKeyMap() {
