@@ -364,17 +364,23 @@ TEST_P(KeyMap, GivesWhatTheClickGives) {
         for (const Key& key : row.keys)
             press(key);
     } else {
-        TControl* control = row.clicked();
-        if (!control)
-            GTEST_SKIP() << "no click does what these keys do";
-        clickCentre(*control);
+        clickCentre(*row.clicked());
     }
     EXPECT_EQ(seen(), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, KeyMap,
-                         testing::Combine(testing::ValuesIn(keyRows),
-                                          testing::Values(Way::Keys, Way::Click)),
+// Every row by its keys, and those whose keys stand for a control by its click.
+std::vector<std::tuple<KeyRow, Way>> keysAndClicks() {
+    std::vector<std::tuple<KeyRow, Way>> runs;
+    for (const KeyRow& row : keyRows) {
+        runs.emplace_back(row, Way::Keys);
+        if (row.clicked != none)
+            runs.emplace_back(row, Way::Click);
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, KeyMap, testing::ValuesIn(keysAndClicks()),
                          [](const auto& test) {
                              return std::string(std::get<0>(test.param).name) +
                                     (std::get<1>(test.param) == Way::Keys ? "ByKeys" : "ByClick");
