@@ -139,6 +139,33 @@ std::string ProfileText(std::string_view fileBytes) {
     return std::string(fileBytes);
 }
 
+namespace {
+
+// Calls `visit` with each non-blank line of `text`, trimmed, and its 1-based
+// number, until `visit` returns false.
+template <typename Visit>
+void forEachLine(std::string_view text, Visit visit) {
+    std::size_t lineStart = 0;
+    int number = 0;
+    while (lineStart < text.size()) {
+        std::size_t lineEnd = text.find_first_of("\r\n", lineStart);
+        if (lineEnd == std::string_view::npos)
+            lineEnd = text.size();
+        const std::string_view line = trim(text.substr(lineStart, lineEnd - lineStart), isBlank);
+        lineStart = lineEnd + (text.substr(lineEnd).starts_with("\r\n") ? 2 : 1);
+        ++number;
+        if (!line.empty() && !visit(number, line))
+            return;
+    }
+}
+
+// The name a section header line gives, trimmed.
+std::string_view sectionName(std::string_view header) {
+    return trim(header.substr(1, findChar(header.substr(1), ']')), isBlank);
+}
+
+} // namespace
+
 std::optional<std::string> FindProfileString(std::string_view text, std::string_view section,
                                              std::string_view key) {
     const auto isSpace = [](char c) { return c == ' '; };
@@ -146,33 +173,47 @@ std::optional<std::string> FindProfileString(std::string_view text, std::string_
     key = trim(key, isSpace);
 
     bool inSection = false;
-    std::size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        std::size_t lineEnd = text.find_first_of("\r\n", lineStart);
-        if (lineEnd == std::string_view::npos)
-            lineEnd = text.size();
-        const std::string_view line = trim(text.substr(lineStart, lineEnd - lineStart), isBlank);
-        lineStart = lineEnd + (text.substr(lineEnd).starts_with("\r\n") ? 2 : 1);
-
-        if (line.empty())
-            continue;
+    bool passed = false;
+    std::optional<std::string> value;
+    forEachLine(text, [&](int, std::string_view line) {
         if (line.front() == '[') {
-            if (inSection)
-                return std::nullopt; // only the first section of the name counts
-            const std::string_view name = line.substr(1, findChar(line.substr(1), ']'));
-            inSection = sameIgnoringAsciiCase(trim(name, isBlank), section, TextBytes::CodePage932);
-            continue;
+            // Only the first section of the name counts.
+            passed = inSection;
+            inSection = sameIgnoringAsciiCase(sectionName(line), section, TextBytes::CodePage932);
+            return !passed;
         }
         if (!inSection || line.front() == ';')
-            continue;
+            return true;
         const std::size_t equals = findChar(line, '=');
-        if (equals == std::string_view::npos)
-            continue;
-        if (sameIgnoringAsciiCase(trim(line.substr(0, equals), isBlank), key,
-                                  TextBytes::CodePage932))
-            return std::string(unquote(trim(line.substr(equals + 1), isBlank)));
-    }
-    return std::nullopt;
+        if (equals == std::string_view::npos ||
+            !sameIgnoringAsciiCase(trim(line.substr(0, equals), isBlank), key,
+                                   TextBytes::CodePage932))
+            return true;
+        value = std::string(unquote(trim(line.substr(equals + 1), isBlank)));
+        return false;
+    });
+    return value;
+}
+
+std::vector<ProfileLine> ProfileLines(std::string_view text) {
+    std::vector<ProfileLine> lines;
+    std::string section;
+    forEachLine(text, [&](int number, std::string_view line) {
+        if (line.front() == '[') {
+            section = std::string(sectionName(line));
+            lines.push_back({number, section, std::nullopt, {}, false});
+            return true;
+        }
+        const std::size_t equals = findChar(line, '=');
+        if (line.front() == ';' || equals == std::string_view::npos)
+            return true;
+        const std::string_view written = trim(line.substr(equals + 1), isBlank);
+        const std::string_view value = unquote(written);
+        lines.push_back({number, section, std::string(trim(line.substr(0, equals), isBlank)),
+                         std::string(value), value.size() != written.size()});
+        return true;
+    });
+    return lines;
 }
 
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,

@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::size_t MaxProfileBytes = std::size_t{16} << 20;
 
@@ -50,6 +51,20 @@ std::string ProfileText(std::string_view fileBytes);
 // above; nullopt when the section or the key is missing.
 std::optional<std::string> FindProfileString(std::string_view text, std::string_view section,
                                              std::string_view key);
+
+// One line of settings text that the profile read takes notice of: a section
+// header, or a key line (a comment or a line without "=" is none).
+struct ProfileLine {
+    int Line = 0;                   // 1-based
+    std::string Section;            // the section it heads or lies in; "" before the first
+    std::optional<std::string> Key; // trimmed; nullopt for a section header
+    std::string Value;              // as the read gives it: trimmed, one pair of quotes removed
+    bool Quoted = false;            // the read removed a pair of quotes
+};
+
+// Every such line of the settings text `text`, in order, by the rules above;
+// what a publisher's tool needs to list the sections and keys a file holds.
+std::vector<ProfileLine> ProfileLines(std::string_view text);
 
 // Stand-in for the Windows call of that name, for non-null section and key.
 // Writes the value of `key` in `section` of the file `fileName` into `buffer`,
