@@ -275,3 +275,43 @@ TEST(Profile, AgreesWithTheWindowsReferenceCases) {
 }
 
 } // namespace
+
+namespace {
+
+// A line as the list gives it, for comparison.
+std::string shown(const ProfileLine& line) {
+    return std::to_string(line.Line) + " [" + line.Section + "] " +
+           (line.Key ? *line.Key + "=" + line.Value + (line.Quoted ? " (quoted)" : "") : "header");
+}
+
+} // namespace
+
+TEST(ProfileLines, ListsHeadersAndKeysWithTheirLinesAndValuesAsRead) {
+    const std::string text = "before=1\r\n"
+                             "; a comment\r\n"
+                             "\r\n"
+                             "  [ Application ] trailing\r"
+                             "Title = \"漫画\" \n"
+                             "no equals sign\n"
+                             "[FileName]\n"
+                             "Data1='x.txt'\n"
+                             "Empty=\n"
+                             "[Application]\n"
+                             "Title=second";
+    std::vector<std::string> lines;
+    for (const ProfileLine& line : ProfileLines(fromUtf8(text)))
+        lines.push_back(toUtf8(shown(line)));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "1 [] before=1",
+                         "4 [Application] header",
+                         "5 [Application] Title=漫画 (quoted)",
+                         "7 [FileName] header",
+                         "8 [FileName] Data1=x.txt (quoted)",
+                         "9 [FileName] Empty=",
+                         "10 [Application] header",
+                         "11 [Application] Title=second",
+                     }));
+    // The read itself finds what the list says of the first section's keys.
+    EXPECT_EQ(FindProfileString(fromUtf8(text), "Application", "Title"), fromUtf8("漫画"));
+    EXPECT_EQ(FindProfileString(fromUtf8(text), "FileName", "Data1"), "x.txt");
+}
