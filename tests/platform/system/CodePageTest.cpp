@@ -2,7 +2,10 @@
 
 #include "CaseName.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -73,5 +76,194 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase{"LeadByteWithoutSecondByte", "\x83=", 1, "\x83"},
                     CutCase{"HalfWidthKatakana", "\xB1\xB2\xB3", 2, "\xB1\xB2"}),
     CaseName());
+
+// A place as "line:column", for results that read at a glance in a table.
+std::string describe(const TextPlace& place) {
+    return std::to_string(place.Line) + ":" + std::to_string(place.Column);
+}
+
+// "valid", or the place and the bad bytes in hex: "2:5 83 3D".
+std::string describe(const std::optional<BadBytes>& bad) {
+    if (!bad)
+        return "valid";
+    std::string text = describe(bad->Place);
+    for (const char byte : bad->Bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(byte));
+        text += hex;
+    }
+    return text;
+}
+
+// "none", or the place and the character: "1:3 ①".
+std::string describe(const std::optional<OutsideJis>& outside) {
+    return outside ? describe(outside->Place) + " " + outside->Utf8 : "none";
+}
+
+// A text and what a check finds in it, described as above.
+struct TextCase {
+    const char* name;
+    std::string text;
+    std::string found;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FirstInvalidCp932Test : public testing::TestWithParam<TextCase> {};
+
+TEST_P(FirstInvalidCp932Test, FindsTheFirstBytesThatAreNoCharacter) {
+    EXPECT_EQ(describe(FirstInvalidCp932(GetParam().text)), GetParam().found);
+}
+
+// "ソ" is 0x83 0x5C, "メ" 0x83 0x81, "漢" 0x8A 0xBF, "ｱ" 0xB1; the first
+// rows give each kind of bad bytes, the last ones how places are counted.
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FirstInvalidCp932Test,
+    testing::Values(
+        TextCase{"Empty", "", "valid"},
+        TextCase{"ControlBytesAndNul", std::string("\t\0\x7F", 3), "valid"},
+        TextCase{"EveryPartOfTheCodePage",
+                 // ASCII, half-width katakana, a kanji, NEC's ①, the first and
+                 // last codes of the NEC-selected IBM extensions, of the IBM
+                 // extensions and of the user-defined area.
+                 "a\\~ \xB1 \x8A\xBF \x87\x40 \xED\x40\xEE\xFC \xFA\x40\xFC\x4B \xF0\x40\xF9\xFC",
+                 "valid"},
+        TextCase{"Byte80", "ab\x80", "1:3 80"}, TextCase{"ByteA0", "\xA0", "1:1 A0"},
+        TextCase{"ByteFD", "\xB1\xFD", "1:2 FD"}, TextCase{"ByteFF", "\xFF", "1:1 FF"},
+        TextCase{"LeadByteBeforeAnEqualsSign", "\x83=x", "1:1 83"},
+        TextCase{"LeadByteBefore7F", "\x88\x7F", "1:1 88"},
+        TextCase{"LeadByteBeforeALineEnd", "\x83\x5C\x83\r\n", "1:2 83"},
+        TextCase{"LeadByteAtTheEnd", "end\x83", "1:4 83"},
+        TextCase{"GapInRow2", "\x81\xAD", "1:1 81 AD"},
+        TextCase{"AfterTheLastKanjiOfLevel1", "\x98\x72\x98\x73", "1:2 98 73"},
+        TextCase{"AfterTheLastKanjiOfLevel2", "\xEA\xA4\xEA\xA5", "1:2 EA A5"},
+        TextCase{"Row9", "\x85\x40", "1:1 85 40"}, TextCase{"Row14", "\x87\x9F", "1:1 87 9F"},
+        TextCase{"Row85", "\xEB\x40", "1:1 EB 40"},
+        TextCase{"GapInTheNecSelectedIbmExtensions", "\xEE\xED", "1:1 EE ED"},
+        TextCase{"AfterTheIbmExtensions", "\xFC\x4C", "1:1 FC 4C"},
+        TextCase{"OnlyTheFirstIsReported", "\x80\xFF", "1:1 80"},
+        TextCase{"DoubleByteCharactersAreOneColumn", "\x83\x5C\x83\x81\x83\x81\x80", "1:4 80"},
+        TextCase{"CrLf", "ab\r\ncd\x80", "2:3 80"}, TextCase{"LoneCr", "ab\rc\x80", "2:2 80"},
+        TextCase{"LoneLf", "ab\nc\x80", "2:2 80"},
+        TextCase{"CrCrIsTwoLineEnds", "\r\r\x80", "3:1 80"},
+        TextCase{"LfCrIsTwoLineEnds", "\n\r\x80", "3:1 80"},
+        TextCase{"EveryKindOfLineEnd", "a\r\nb\rc\nd\r\n\r\n\x83\x5C\xFF", "6:2 FF"}),
+    CaseName());
+
+// Every one- and two-byte text: FirstInvalidCp932 accepts exactly those that
+// iconv converts without a replacement character, which the viewer shows as
+// "�".
+TEST(CodePage, FirstInvalidCp932AgreesWithTheConversionOnEveryCode) {
+    int disagreements = 0;
+    for (unsigned first = 0; first <= 0xFF; ++first)
+        for (int second = -1; second <= 0xFF; ++second) {
+            std::string text(1, static_cast<char>(first));
+            if (second >= 0)
+                text += static_cast<char>(second);
+            const bool converts = toUtf8(text).find("\xEF\xBF\xBD") == std::string::npos;
+            if (FirstInvalidCp932(text).has_value() == converts && ++disagreements <= 10)
+                ADD_FAILURE() << describe(FirstInvalidCp932(text)) << " for a text that "
+                              << (converts ? "converts" : "does not convert") << ": "
+                              << toUtf8(text);
+        }
+    EXPECT_EQ(disagreements, 0);
+}
+
+// A text and whether it is plainly UTF-8.
+struct Utf8Case {
+    const char* name;
+    std::string text;
+    bool utf8;
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LooksLikeUtf8Test : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(LooksLikeUtf8Test, TellsUtf8FromShiftJis) {
+    EXPECT_EQ(LooksLikeUtf8(GetParam().text), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LooksLikeUtf8Test,
+    testing::Values(Utf8Case{"Japanese", "終了しますか？\r\n", true},
+                    Utf8Case{"TwoByteCharacter", "caf\xC3\xA9", true},
+                    Utf8Case{"FourByteCharacter", "\xF0\x9F\x98\x80", true},
+                    Utf8Case{"ByteOrderMarkThenAscii", "\xEF\xBB\xBFTitle=a", true},
+                    Utf8Case{"ByteOrderMarkAlone", "\xEF\xBB\xBF", true},
+                    Utf8Case{"LargestCharacter", "\xF4\x8F\xBF\xBF", true},
+                    Utf8Case{"Empty", "", false}, Utf8Case{"PureAscii", "Title=abc\r\n", false},
+                    Utf8Case{"ShiftJis", "\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7", false},
+                    Utf8Case{"Utf8ThenAShiftJisCharacter", "終了\x83\x5C", false},
+                    Utf8Case{"CutShortAtTheEnd", "終了\xE3\x81", false},
+                    Utf8Case{"CutShortBeforeAscii", "終\xE3\x81x", false},
+                    Utf8Case{"LoneContinuationByte", "終\x80", false},
+                    Utf8Case{"OverlongSlash", "終\xC0\xAF", false},
+                    Utf8Case{"OverlongThreeBytes", "\xE0\x80\xAF", false},
+                    Utf8Case{"OverlongFourBytes", "\xF0\x80\x80\xAF", false},
+                    Utf8Case{"Surrogate", "\xED\xA0\x80", false},
+                    Utf8Case{"AboveTheLargestCharacter", "\xF4\x90\x80\x80", false},
+                    Utf8Case{"ByteF5", "\xF5\x80\x80\x80", false},
+                    Utf8Case{"Latin1", "caf\xE9", false}),
+    CaseName());
+
+class FirstOutsideJisX0208Test : public testing::TestWithParam<TextCase> {};
+
+TEST_P(FirstOutsideJisX0208Test, FindsTheFirstCharacterOfTheExtensions) {
+    EXPECT_EQ(describe(FirstOutsideJisX0208(GetParam().text)), GetParam().found);
+}
+
+// The rows "...First" and "...Last" hold the first or last code of a range
+// between codes of JIS X 0208 or ASCII.
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FirstOutsideJisX0208Test,
+    testing::Values(TextCase{"Empty", "", "none"},
+                    TextCase{"JisAndSingleBytes",
+                             // Ideographic space (the first code), "╂" (the last of row 8),
+                             // "亜" (the first kanji), "熙" (the last), "ｱ" and ASCII.
+                             "\x81\x40\x84\xBE\x88\x9F\xEA\xA4\xB1~\\", "none"},
+                    TextCase{"NecRowFirst", "a\x87\x40", "1:2 ①"},
+                    TextCase{"NecRowLast", "a\x87\x9C\x81\x40", "1:2 ∪"},
+                    TextCase{"NecCompanyMark", "\x87\x8A", "1:1 ㈱"},
+                    TextCase{"NecCopyOfAJisCharacter", "\x81\xE0\x87\x90", "1:2 ≒"},
+                    TextCase{"NecSelectedIbmFirst", "\x9F\xFC\xED\x40", "1:2 纊"},
+                    TextCase{"NecSelectedIbmLast", "\xEE\xFC\x81\x40", "1:1 ＂"},
+                    TextCase{"UserDefinedFirst", "\xEA\xA4\xF0\x40", "1:2 \xEE\x80\x80"},
+                    TextCase{"UserDefinedLast", "\xF9\xFC", "1:1 \xEE\x9D\x97"},
+                    TextCase{"IbmFirst", "\xFA\x40", "1:1 ⅰ"},
+                    TextCase{"IbmLast", "\xFC\x4B", "1:1 黑"},
+                    TextCase{"OnlyTheFirstIsReported", "\xFA\x40\x87\x40", "1:1 ⅰ"},
+                    TextCase{"InvalidBytesArePassedOver", "\x87\x9F\x80\x87=\x87\x40", "1:5 ①"},
+                    TextCase{"PlaceOnALaterLine", "ab\r\n\x8A\xBF\n\x8A\xBF\x87\x40", "3:2 ①"}),
+    CaseName());
+
+// Over every code that the code page has, the codes left alone are exactly
+// JIS X 0208's 6,879 characters (524 symbols and letters, 2,965 kanji of
+// level 1, 3,390 of level 2); the 2,725 others are NEC's 83, the 374
+// NEC-selected and 388 IBM extensions and the 1,880 user-defined codes, each
+// reported as itself.
+TEST(CodePage, OnlyJisX0208CodesAreLeftAlone) {
+    int jis = 0;
+    int extensions = 0;
+    for (unsigned first = 0x81; first <= 0xFC; ++first)
+        for (unsigned second = 0x40; second <= 0xFC; ++second) {
+            const std::string code{static_cast<char>(first), static_cast<char>(second)};
+            if (charLength(code, 0) != 2 || FirstInvalidCp932(code))
+                continue;
+            const std::optional<OutsideJis> outside = FirstOutsideJisX0208(code);
+            if (!outside) {
+                ++jis;
+                continue;
+            }
+            ++extensions;
+            EXPECT_EQ(describe(outside), "1:1 " + toUtf8(code));
+        }
+    EXPECT_EQ(jis, 6879);
+    EXPECT_EQ(extensions, 2725);
+}
 
 } // namespace
