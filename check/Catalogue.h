@@ -1,0 +1,50 @@
+// A catalogue folder as the viewer reads it, for the checks: the viewer is
+// started on it (its windows made on the application's window system and
+// never shown to a reader), so that every value the checks judge is the one
+// the viewer itself read, by its own code.
+#pragma once
+
+#include "SystemPaths.h"
+#include "Types.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A file the viewer looks for.
+struct TLookedFor {
+    enum Kind { Picture, Text } What = Picture;
+    std::string Path;            // as the viewer forms it (code page 932, from its folder)
+    std::string Setting;         // the settings key that names it ("FileName/Data1"), or ""
+    TRect Box;                   // for a picture: the box it fills on its screen
+    bool SizedToPicture = false; // the box takes the picture's size (a picture panel)
+};
+
+class TCatalogue {
+public:
+    // Starts the viewer on `folder` as the executable `exeName` there; the
+    // windows live until the catalogue goes.
+    TCatalogue(const std::string& folder, const std::string& exeName);
+    ~TCatalogue();
+    TCatalogue(const TCatalogue&) = delete;
+    TCatalogue& operator=(const TCatalogue&) = delete;
+
+    // The settings file's path, and its bytes when it could be read.
+    const std::string& SettingsPath() const { return settingsPath_; }
+    const std::optional<std::string>& SettingsBytes() const { return settingsBytes_; }
+    int ComicCount() const;
+    // Thumbnail n's bounds on the selection screen (1 to ComicCount).
+    TRect Thumbnail(int n) const;
+    // Every file the viewer looks for, in the order it looks.
+    std::vector<TLookedFor> LookedFor() const;
+    // `path` (the viewer's form) relative to the folder, in UTF-8, to name it.
+    std::string Name(const std::string& path) const;
+    // The boxes the start-up showed (their texts in UTF-8).
+    const std::vector<std::string>& StartupBoxes() const { return startupBoxes_; }
+
+private:
+    ScopedExeName exe_;
+    std::string settingsPath_;
+    std::optional<std::string> settingsBytes_;
+    std::vector<std::string> startupBoxes_;
+};

@@ -1,0 +1,80 @@
+#include "FileCheck.h"
+
+#include "Catalogue.h"
+#include "CheckReport.h"
+#include "FileSystem.h"
+#include "SystemPaths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The name as the settings give it leaves the catalogue folder: an absolute
+// path, or a ".." among its parts ("\" separating as "/" does).
+bool leavesTheFolder(const std::string& name) {
+    if (name.starts_with("/") || name.starts_with("\\") || (name.size() > 1 && name[1] == ':'))
+        return true;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void checkFile(const TCatalogue& catalogue, const TLookedFor& file, TCheckReport& report) {
+    const std::string name = catalogue.Name(file.Path);
+    const bool picture = file.What == TLookedFor::Picture;
+    const auto add = [&](TSeverity severity, const char* kind, const std::string& message) {
+        report.Add({severity, kind, name, 0, 0, message});
+    };
+    if (!file.Setting.empty() &&
+        leavesTheFolder(name.substr(std::min(name.size(), std::size_t{5}))))
+        add(TSeverity::Error, "file.outside-folder",
+            "設定 " + file.Setting +
+                " の名前はカタログのフォルダーの外を指しています。読者の環境にはありません");
+
+    const std::filesystem::path native(NativePath(file.Path));
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(native, error);
+    if (!std::filesystem::exists(status)) {
+        add(TSeverity::Error, "file.missing",
+            picture ? "ファイルがありません。読者には何も表示されません"
+                    : "ファイルがありません。読者にはエラーが表示されます");
+        return;
+    }
+    if (std::filesystem::is_directory(status)) {
+        add(TSeverity::Error, "file.folder",
+            picture ? "ファイルではなくフォルダーです。読者には何も表示されません"
+                    : "ファイルではなくフォルダーです。読者にはエラーが表示されます");
+        return;
+    }
+    if (ReadFileHead(file.Path, 1).Status != FileStatus::Read) {
+        add(TSeverity::Error, "file.unreadable",
+            picture ? "ファイルを読めません。読者にはエラーが表示されます"
+                    : "ファイルを読めません。読者にはエラーが表示されます");
+        return;
+    }
+    // The file layer found it under another case of its letters.
+    std::string asNamed = name;
+    std::replace(asNamed.begin(), asNamed.end(), '\\', '/');
+    const std::string found =
+        native.string().substr(std::min(native.string().size(), ExeFolder().size()));
+    if (found != asNamed)
+        add(TSeverity::Note, "file.other-case",
+            "この名前のファイルはなく、大文字と小文字の違う " + found +
+                " が読まれます。Koma はどこでもこう読みますが、名前をそろえると確実です");
+}
+
+} // namespace
+
+void CheckFiles(const TCatalogue& catalogue, TCheckReport& report) {
+    for (const TLookedFor& file : catalogue.LookedFor())
+        checkFile(catalogue, file, report);
+}

@@ -1,0 +1,301 @@
+#include "SettingsCheck.h"
+
+#include "Catalogue.h"
+#include "CheckReport.h"
+#include "CodePage.h"
+#include "IniFile.h"
+#include "Koma.h"
+#include "Profile.h"
+#include "SysUtils.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The keys the viewer reads, by section; `number` for those it converts to
+// integers, with their defaults.
+struct Key {
+    std::string name;
+    bool number = false;
+    int fallback = 0;
+};
+
+const std::map<std::string, std::vector<Key>>& knownKeys() {
+    static const std::map<std::string, std::vector<Key>> keys = [] {
+        std::map<std::string, std::vector<Key>> all;
+        all["Application"] = {{"Title"}, {"MaxComicNum", true, 6}};
+        all["Size"] = {{"Width", true, 96}, {"Height", true, 134}};
+        for (int n = 1; n <= MaxComics; ++n) {
+            for (const char* text : {"Data", "Story", "Buy"})
+                all["FileName"].push_back({text + std::to_string(n)});
+            for (const char* axis : {"_X", "_Y"})
+                all["Position"].push_back({"Comic" + std::to_string(n) + axis, true, 45});
+        }
+        return all;
+    }();
+    return keys;
+}
+
+std::string number(int value) {
+    return std::to_string(value);
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+// Edits from one name to the other, ASCII case aside.
+std::size_t distance(const std::string& from, const std::string& to) {
+    const std::string a = lower(from);
+    const std::string b = lower(to);
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The known name nearest to `name`, when it is near enough to be a typo.
+std::optional<std::string> nearest(const std::string& name, const std::vector<std::string>& known) {
+    std::optional<std::string> best;
+    std::size_t bestDistance = std::numeric_limits<std::size_t>::max();
+    for (const std::string& candidate : known)
+        if (const std::size_t d = distance(name, candidate); d < bestDistance) {
+            bestDistance = d;
+            best = candidate;
+        }
+    if (!best || bestDistance > std::max<std::size_t>(2, best->size() / 3))
+        return std::nullopt;
+    return best;
+}
+
+const Key* findKey(const std::string& section, const std::string& key) {
+    const auto found = knownKeys().find(section);
+    if (found == knownKeys().end())
+        return nullptr;
+    for (const Key& known : found->second)
+        if (lower(known.name) == lower(key))
+            return &known;
+    return nullptr;
+}
+
+std::string knownSection(const std::string& section) {
+    for (const auto& [name, keys] : knownKeys())
+        if (lower(name) == lower(section))
+            return name;
+    return {};
+}
+
+// Comic n of a key such as "Data3" or "Comic3_X"; 0 for none.
+int comicOf(const std::string& key) {
+    for (const char c : key)
+        if (c >= '1' && c <= '9')
+            return c - '0';
+    return 0;
+}
+
+class SettingsChecker {
+public:
+    SettingsChecker(const TCatalogue& catalogue, TCheckReport& report)
+        : catalogue_(catalogue), report_(report), file_(catalogue.Name(catalogue.SettingsPath())) {}
+
+    void run() {
+        if (!catalogue_.SettingsBytes()) {
+            missing();
+        } else {
+            const std::string& bytes = *catalogue_.SettingsBytes();
+            byteOrderMark(bytes);
+            lines(ProfileText(bytes));
+        }
+        comicCount();
+        thumbnails();
+    }
+
+private:
+    void add(TSeverity severity, const char* kind, int line, std::string message) {
+        report_.Add({severity, kind, file_, line, 0, std::move(message)});
+    }
+
+    void missing() {
+        add(TSeverity::Warning, "settings.missing", 0,
+            "設定ファイルがありません。既定値で表示されます（タイトル「タイトル」、作品数 6、"
+            "データ Data1.txt、あらすじ Story1.txt、見本 96 × 134 を 45, 45 に重ねて表示）");
+    }
+
+    void byteOrderMark(const std::string& bytes) {
+        if (!bytes.starts_with("\xEF\xBB\xBF"))
+            return;
+        add(TSeverity::Error, "settings.utf8-bom", 1,
+            "UTF-8 の BOM で始まっています。最初の行が見出しとして読まれず、"
+            "最初のセクションの設定はすべて既定値になります。Shift-JIS で保存してください");
+    }
+
+    void lines(const std::string& text) {
+        std::map<std::string, int> sectionsSeen;
+        std::map<std::string, int> keysSeen;
+        for (const ProfileLine& line : ProfileLines(text)) {
+            if (!line.Key) {
+                section(line, sectionsSeen);
+                continue;
+            }
+            key(line, keysSeen, sectionsSeen);
+        }
+    }
+
+    void section(const ProfileLine& line, std::map<std::string, int>& seen) {
+        const std::string name = toUtf8(line.Section);
+        if (const auto first = seen.find(lower(line.Section)); first != seen.end()) {
+            add(TSeverity::Warning, "settings.duplicate-section", line.Line,
+                "セクション [" + name + "] は " + std::to_string(first->second) +
+                    " 行目にもあります。最初のものだけが読まれ、ここからの設定は無視されます");
+            return;
+        }
+        seen[lower(line.Section)] = line.Line;
+        if (!knownSection(line.Section).empty())
+            return;
+        std::vector<std::string> sections;
+        for (const auto& [known, keys] : knownKeys())
+            sections.push_back(known);
+        const std::optional<std::string> like = nearest(line.Section, sections);
+        add(TSeverity::Warning, "settings.unknown-section", line.Line,
+            "セクション [" + name + "] は使われません" +
+                (like ? "。[" + *like + "] の誤りではありませんか" : std::string()));
+    }
+
+    void key(const ProfileLine& line, std::map<std::string, int>& seen,
+             const std::map<std::string, int>& sections) {
+        const std::string name = toUtf8(*line.Key);
+        if (line.Section.empty() && sections.empty()) {
+            add(TSeverity::Warning, "settings.key-outside-section", line.Line,
+                "キー " + name + " はセクションの前にあるため読まれません");
+            return;
+        }
+        // Keys under a repeated section's later heading are never read.
+        if (const auto first = sections.find(lower(line.Section));
+            first != sections.end() && lastHeading(line) != first->second)
+            return;
+        const std::string section = knownSection(line.Section);
+        if (section.empty())
+            return; // the section is reported already
+        const std::string id = lower(section + "/" + *line.Key);
+        if (const auto first = seen.find(id); first != seen.end()) {
+            add(TSeverity::Warning, "settings.duplicate-key", line.Line,
+                "キー " + name + " は " + std::to_string(first->second) +
+                    " 行目にもあります。最初のものだけが読まれます");
+            return;
+        }
+        seen[id] = line.Line;
+        const Key* known = findKey(section, *line.Key);
+        if (!known) {
+            std::vector<std::string> names;
+            for (const Key& k : knownKeys().at(section))
+                names.push_back(k.name);
+            const std::optional<std::string> like = nearest(*line.Key, names);
+            add(TSeverity::Warning, "settings.unknown-key", line.Line,
+                "キー " + name + " は [" + section + "] では使われません" +
+                    (like ? "。" + *like + " の誤りではありませんか" : std::string()));
+            return;
+        }
+        if (line.Quoted)
+            add(TSeverity::Note, "settings.quotes-removed", line.Line,
+                "キー " + name + " の値を囲む引用符は読み取りで取り除かれます");
+        if (known->number) {
+            constexpr std::int32_t unlikely = std::numeric_limits<std::int32_t>::min();
+            if (IniTextToInt(line.Value, unlikely) == unlikely)
+                add(TSeverity::Warning, "settings.not-a-number", line.Line,
+                    "キー " + name + " の値「" + toUtf8(line.Value) +
+                        "」は数値として読めないため、既定値 " + std::to_string(known->fallback) +
+                        " になります");
+        }
+        const int comic = comicOf(*line.Key);
+        if (comic > catalogue_.ComicCount())
+            add(TSeverity::Note, "settings.unused-key", line.Line,
+                "キー " + name + " は作品 " + std::to_string(comic) + " のものですが、作品数は " +
+                    std::to_string(catalogue_.ComicCount()) + " なので使われません");
+    }
+
+    // The line of the heading that `line` lies under.
+    int lastHeading(const ProfileLine& line) const {
+        int heading = 0;
+        for (const ProfileLine& other : ProfileLines(ProfileText(*catalogue_.SettingsBytes())))
+            if (other.Line > line.Line)
+                break;
+            else if (!other.Key)
+                heading = other.Line;
+        return heading;
+    }
+
+    void comicCount() {
+        if (!catalogue_.SettingsBytes())
+            return;
+        const std::string text = ProfileText(*catalogue_.SettingsBytes());
+        const std::optional<std::string> value =
+            FindProfileString(text, "Application", "MaxComicNum");
+        if (!value)
+            return;
+        const std::int32_t count = IniTextToInt(*value, 6);
+        const int line = lineOf(text, "Application", "MaxComicNum");
+        if (count > MaxComics)
+            add(TSeverity::Warning, "settings.comic-count", line,
+                "MaxComicNum " + std::to_string(count) +
+                    " は 6 を超えるため、6 作品として扱われます");
+        else if (count <= 0)
+            add(TSeverity::Error, "settings.comic-count", line,
+                "MaxComicNum " + std::to_string(count) + " では作品がひとつも表示されません");
+    }
+
+    static int lineOf(const std::string& text, const std::string& section, const std::string& key) {
+        for (const ProfileLine& line : ProfileLines(text))
+            if (line.Key && lower(line.Section) == lower(section) && lower(*line.Key) == lower(key))
+                return line.Line;
+        return 0;
+    }
+
+    void thumbnails() {
+        const TRect screen = Bounds(0, 0, 600, 420);
+        const int count = catalogue_.ComicCount();
+        for (int n = 1; n <= count; ++n) {
+            const TRect box = catalogue_.Thumbnail(n);
+            if (box.Left < screen.Left || box.Top < screen.Top || box.Right > screen.Right ||
+                box.Bottom > screen.Bottom)
+                add(TSeverity::Warning, "settings.thumbnail-outside", 0,
+                    "作品 " + number(n) + " の見本（" + number(box.Left) + ", " + number(box.Top) +
+                        "、" + number(box.Width()) + " × " + number(box.Height()) +
+                        "）は 600 × 420 の画面からはみ出します");
+            for (int m = n + 1; m <= count; ++m) {
+                const TRect other = catalogue_.Thumbnail(m);
+                if (box.Left < other.Right && other.Left < box.Right && box.Top < other.Bottom &&
+                    other.Top < box.Bottom)
+                    add(TSeverity::Warning, "settings.thumbnails-overlap", 0,
+                        "作品 " + number(n) + " と作品 " + number(m) +
+                            " の見本が重なっています。重なったところでは作品 " + number(m) +
+                            " だけがクリックできます");
+            }
+        }
+    }
+
+    const TCatalogue& catalogue_;
+    TCheckReport& report_;
+    std::string file_;
+};
+
+} // namespace
+
+void CheckSettings(const TCatalogue& catalogue, TCheckReport& report) {
+    SettingsChecker(catalogue, report).run();
+}
