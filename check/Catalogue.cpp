@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include "Application.h"
+#include "Canvas.h"
 #include "CodePage.h"
 #include "FileSystem.h"
 #include "Koma.h"
@@ -74,6 +75,21 @@ std::vector<TLookedFor> TCatalogue::LookedFor() const {
         files.push_back({TLookedFor::Text, DataDir + Format("Buy%.02d.txt", n), "", {}, false});
     }
     return files;
+}
+
+std::vector<std::string> TCatalogue::StoryLines(int n) const {
+    ::CurrentComic = n;
+    try {
+        FrmMain->OpenComic(n);
+    } catch (const Exception&) {
+        // The text files are judged on their own; here only the layout counts.
+        return {};
+    }
+    return FrmMain->StoryDisplayLines();
+}
+
+int TCatalogue::StoryLinesShown() const {
+    return FrmMain->LStory->Height() / TextHeight(FrmMain->LStory->Font());
 }
 
 std::string TCatalogue::Name(const std::string& path) const {

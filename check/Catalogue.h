@@ -37,6 +37,12 @@ public:
     TRect Thumbnail(int n) const;
     // Every file the viewer looks for, in the order it looks.
     std::vector<TLookedFor> LookedFor() const;
+    // Comic n's story as the viewer lays it out in its story box, a display
+    // line each; none when the comic cannot be opened (a text that cannot be
+    // read). Leaves the viewer on comic n.
+    std::vector<std::string> StoryLines(int n) const;
+    // How many display lines the story box shows whole.
+    int StoryLinesShown() const;
     // `path` (the viewer's form) relative to the folder, in UTF-8, to name it.
     std::string Name(const std::string& path) const;
     // The boxes the start-up showed (their texts in UTF-8).

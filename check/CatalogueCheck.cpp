@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "FileCheck.h"
 #include "SettingsCheck.h"
+#include "TextCheck.h"
 
 TCheckReport CheckCatalogue(const std::string& folder, const std::string& exeName) {
     TCheckReport report;
@@ -12,5 +13,6 @@ TCheckReport CheckCatalogue(const std::string& folder, const std::string& exeNam
                     "起動時にメッセージが表示されます: " + box});
     CheckSettings(catalogue, report);
     CheckFiles(catalogue, report);
+    CheckTexts(catalogue, report);
     return report;
 }
