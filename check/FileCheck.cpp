@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -75,6 +76,10 @@ void checkFile(const TCatalogue& catalogue, const TLookedFor& file, TCheckReport
 } // namespace
 
 void CheckFiles(const TCatalogue& catalogue, TCheckReport& report) {
+    // Comics may share a file (without settings every comic's data is
+    // Data1.txt): each is told once.
+    std::set<std::string> checked;
     for (const TLookedFor& file : catalogue.LookedFor())
-        checkFile(catalogue, file, report);
+        if (checked.insert(file.Path).second)
+            checkFile(catalogue, file, report);
 }

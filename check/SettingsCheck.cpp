@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,7 +121,7 @@ public:
             missing();
         } else {
             const std::string& bytes = *catalogue_.SettingsBytes();
-            byteOrderMark(bytes);
+            encoding(bytes);
             lines(ProfileText(bytes));
         }
         comicCount();
@@ -137,12 +139,30 @@ private:
             "データ Data1.txt、あらすじ Story1.txt、見本 96 × 134 を 45, 45 に重ねて表示）");
     }
 
-    void byteOrderMark(const std::string& bytes) {
-        if (!bytes.starts_with("\xEF\xBB\xBF"))
-            return;
-        add(TSeverity::Error, "settings.utf8-bom", 1,
-            "UTF-8 の BOM で始まっています。最初の行が見出しとして読まれず、"
-            "最初のセクションの設定はすべて既定値になります。Shift-JIS で保存してください");
+    // The bytes after a UTF-8 byte order mark, which is told of apart.
+    static std::string_view withoutMark(std::string_view bytes) {
+        if (bytes.starts_with("\xEF\xBB\xBF"))
+            bytes.remove_prefix(3);
+        return bytes;
+    }
+
+    void encoding(const std::string& bytes) {
+        // A byte order mark before a section header makes it a line of no
+        // meaning: the section's keys are read as lying before any section.
+        if (bytes.starts_with("\xEF\xBB\xBF["))
+            add(TSeverity::Error, "settings.utf8-bom", 1,
+                "UTF-8 の BOM で始まっているため、最初のセクションの見出しが読まれず、"
+                "そのセクションの設定はすべて既定値になります。BOM なしの Shift-JIS "
+                "で保存してください");
+        if (LooksLikeUtf8(bytes)) {
+            add(TSeverity::Error, "settings.utf8", 0,
+                "UTF-8 で書かれています。タイトルやファイル名は Shift-JIS として読まれ、"
+                "化けます。Shift-JIS で保存してください");
+        } else if (const std::optional<BadBytes> bad = FirstInvalidCp932(withoutMark(bytes))) {
+            report_.Add({TSeverity::Warning, "settings.not-shift-jis", file_, bad->Place.Line,
+                         bad->Place.Column,
+                         "Shift-JIS として読めないバイトがあります。その文字は化けて読まれます"});
+        }
     }
 
     void lines(const std::string& text) {
@@ -223,10 +243,10 @@ private:
                         " になります");
         }
         const int comic = comicOf(*line.Key);
-        if (comic > catalogue_.ComicCount())
+        if (comic > catalogue_.ComicCount() && unusedComics_.insert(comic).second)
             add(TSeverity::Note, "settings.unused-key", line.Line,
-                "キー " + name + " は作品 " + std::to_string(comic) + " のものですが、作品数は " +
-                    std::to_string(catalogue_.ComicCount()) + " なので使われません");
+                "作品 " + number(comic) + " の設定（" + name + " など）は、作品数が " +
+                    number(catalogue_.ComicCount()) + " なので使われません");
     }
 
     // The line of the heading that `line` lies under.
@@ -277,21 +297,25 @@ private:
                     "作品 " + number(n) + " の見本（" + number(box.Left) + ", " + number(box.Top) +
                         "、" + number(box.Width()) + " × " + number(box.Height()) +
                         "）は 600 × 420 の画面からはみ出します");
+            std::string above;
             for (int m = n + 1; m <= count; ++m) {
                 const TRect other = catalogue_.Thumbnail(m);
                 if (box.Left < other.Right && other.Left < box.Right && box.Top < other.Bottom &&
                     other.Top < box.Bottom)
-                    add(TSeverity::Warning, "settings.thumbnails-overlap", 0,
-                        "作品 " + number(n) + " と作品 " + number(m) +
-                            " の見本が重なっています。重なったところでは作品 " + number(m) +
-                            " だけがクリックできます");
+                    above += (above.empty() ? "" : "、") + number(m);
             }
+            if (!above.empty())
+                add(TSeverity::Warning, "settings.thumbnails-overlap", 0,
+                    "作品 " + number(n) + " の見本に作品 " + above +
+                        " の見本が重なっています。重なったところではあとの作品だけがクリックできま"
+                        "す");
         }
     }
 
     const TCatalogue& catalogue_;
     TCheckReport& report_;
     std::string file_;
+    std::set<int> unusedComics_; // told once each
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Koma.h"
 #include "Memo.h"
 
+#include <set>
 #include <string>
 
 namespace {
@@ -58,14 +59,17 @@ void checkStory(const TCatalogue& catalogue, int n, const std::string& name, TCh
 } // namespace
 
 void CheckTexts(const TCatalogue& catalogue, TCheckReport& report) {
+    std::set<std::string> checked;
     for (const TLookedFor& file : catalogue.LookedFor()) {
         if (file.What != TLookedFor::Text)
             continue;
+        const bool again = !checked.insert(file.Path).second;
         const FileContents contents = ReadFileHead(file.Path, MemoTextLimit + 1);
         if (contents.Status != FileStatus::Read)
             continue; // a file that cannot be read is reported with the files
         const std::string name = catalogue.Name(file.Path);
-        checkBytes(name, contents.Bytes, report);
+        if (!again)
+            checkBytes(name, contents.Bytes, report);
         if (file.Setting.starts_with("FileName/Story"))
             checkStory(catalogue, std::stoi(file.Setting.substr(14)), name, report);
     }

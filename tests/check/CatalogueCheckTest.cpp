@@ -1,0 +1,229 @@
+// koma-check on the sample catalogue, and on copies of it with one damage
+// each: exactly the expected findings, and the exit code a release gate takes.
+#include "CatalogueCheck.h"
+
+#include "CodePage.h"
+#include "GuiApplication.h"
+#include "TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A finding as the table names it: kind, file and line.
+struct Expected {
+    std::string kind;
+    std::string file;
+    int line = 0;
+    bool operator==(const Expected&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Expected& e) {
+        return out << e.kind << " " << e.file << ":" << e.line;
+    }
+};
+
+// One damage done to a copy of the sample catalogue.
+using Damage = std::function<void(const TempDir& folder)>;
+
+struct DamagedCatalogue {
+    const char* name;
+    Damage damage;
+    std::vector<Expected> findings;
+    int exitCode;
+};
+
+void PrintTo(const DamagedCatalogue& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Replaces the first `from` in the catalogue's file `name` (both UTF-8, the
+// file written back in code page 932).
+Damage replace(const std::string& name, const std::string& from, const std::string& to) {
+    return [=](const TempDir& folder) {
+        std::string text = toUtf8(readFile(folder.path() / name));
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        folder.write(name, fromUtf8(text));
+    };
+}
+
+Damage remove(const std::string& name) {
+    return [=](const TempDir& folder) { std::filesystem::remove(folder.path() / name); };
+}
+
+Damage write(const std::string& name, const std::string& bytes) {
+    return [=](const TempDir& folder) { folder.write(name, bytes); };
+}
+
+const DamagedCatalogue damagedCatalogues[] = {
+    // Without settings every thumbnail lies at 45, 45, and the texts are
+    // Data1.txt and Story1.txt, which the sample does not have.
+    {"NoSettingsFile",
+     remove("Koma.ini"),
+     {{"settings.missing", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"file.missing", "Data/Data1.txt", 0},
+      {"file.missing", "Data/Story1.txt", 0}},
+     2},
+    // The mark hides the [Application] header, so its keys lie before any section.
+    {"ByteOrderMark",
+     [](const TempDir& folder) {
+         std::string text = readFile(folder.path() / "Koma.ini");
+         folder.write("Koma.ini", "\xEF\xBB\xBF" + text.substr(text.find('[')));
+     },
+     {{"settings.utf8-bom", "Koma.ini", 1},
+      {"settings.key-outside-section", "Koma.ini", 2},
+      {"settings.key-outside-section", "Koma.ini", 3}},
+     2},
+    {"SettingsInUtf8",
+     [](const TempDir& folder) {
+         folder.write("Koma.ini", toUtf8(readFile(folder.path() / "Koma.ini")));
+     },
+     {{"settings.utf8", "Koma.ini", 0}},
+     2},
+    {"SettingsNotShiftJis",
+     [](const TempDir& folder) {
+         std::string bytes = readFile(folder.path() / "Koma.ini");
+         bytes.insert(bytes.find("Title=") + 6, "\x81\x20");
+         folder.write("Koma.ini", bytes);
+     },
+     {{"settings.not-shift-jis", "Koma.ini", 3}},
+     1},
+    {"UnknownKey",
+     replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=6\r\nMaxComicNun=5"),
+     {{"settings.unknown-key", "Koma.ini", 5}},
+     1},
+    {"UnknownSection",
+     replace("Koma.ini", "[Size]", "[Sizes]"),
+     {{"settings.unknown-section", "Koma.ini", 26}},
+     1},
+    {"NotANumber",
+     replace("Koma.ini", "Width=96", "Width=96px"),
+     {{"settings.not-a-number", "Koma.ini", 27}},
+     1},
+    {"TooManyComics",
+     replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=8"),
+     {{"settings.comic-count", "Koma.ini", 4}},
+     1},
+    // Every comic's keys are unused, told at the first of each.
+    {"NoComics",
+     replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=0"),
+     {{"settings.unused-key", "Koma.ini", 7},
+      {"settings.unused-key", "Koma.ini", 10},
+      {"settings.unused-key", "Koma.ini", 13},
+      {"settings.unused-key", "Koma.ini", 16},
+      {"settings.unused-key", "Koma.ini", 19},
+      {"settings.unused-key", "Koma.ini", 22},
+      {"settings.comic-count", "Koma.ini", 4}},
+     2},
+    {"ThumbnailOffTheScreen",
+     replace("Koma.ini", "Comic6_X=", "Comic6_X=5"),
+     {{"settings.thumbnail-outside", "Koma.ini", 0}},
+     1},
+    {"ThumbnailsOverlap",
+     replace("Koma.ini", "Comic2_X=252", "Comic2_X=150"),
+     {{"settings.thumbnails-overlap", "Koma.ini", 0}},
+     1},
+    {"QuotedValue",
+     replace("Koma.ini", "Data1=Data01.txt", "Data1=\"Data01.txt\""),
+     {{"settings.quotes-removed", "Koma.ini", 7}},
+     0},
+    {"MissingPicture", remove("Data/C0302.gif"), {{"file.missing", "Data/C0302.gif", 0}}, 2},
+    {"MissingText", remove("Data/Buy05.txt"), {{"file.missing", "Data/Buy05.txt", 0}}, 2},
+    {"OtherCase",
+     [](const TempDir& folder) {
+         std::filesystem::rename(folder.path() / "Data/Title02.gif",
+                                 folder.path() / "Data/TITLE02.GIF");
+     },
+     {{"file.other-case", "Data/Title02.gif", 0}},
+     0},
+    {"FolderInPlaceOfAFile",
+     [](const TempDir& folder) {
+         std::filesystem::remove(folder.path() / "Data/Ph03.gif");
+         std::filesystem::create_directory(folder.path() / "Data/Ph03.gif");
+     },
+     {{"file.folder", "Data/Ph03.gif", 0}},
+     2},
+    {"NameOutsideTheFolder",
+     replace("Koma.ini", "Data2=Data02.txt", "Data2=..\\Data02.txt"),
+     {{"file.outside-folder", "Data/..\\Data02.txt", 0},
+      {"file.missing", "Data/..\\Data02.txt", 0}},
+     2},
+    {"TextTooLarge",
+     write("Data/Buy01.txt", std::string(70000, 'x')),
+     {{"text.too-large", "Data/Buy01.txt", 0}},
+     2},
+    {"TextInUtf8",
+     write("Data/Data03.txt", "作者：テスト\r\n"),
+     {{"text.utf8", "Data/Data03.txt", 0}},
+     2},
+    {"TextNotShiftJis",
+     write("Data/Data03.txt", "abc\r\nde\x81\x20"
+                              "f\r\n"),
+     {{"text.not-shift-jis", "Data/Data03.txt", 2}},
+     1},
+    {"TextOutsideJisX0208",
+     write("Data/Buy02.txt", fromUtf8("定価：①\r\n")),
+     {{"text.outside-jis-x-0208", "Data/Buy02.txt", 1}},
+     0},
+    {"StoryLongerThanItsBox",
+     write("Data/Story02.txt",
+           fromUtf8("一行目\r\n二\r\n三\r\n四\r\n五\r\n六\r\n七\r\n八\r\n九\r\n")),
+     {{"text.story-hidden", "Data/Story02.txt", 0}},
+     1},
+};
+
+class CatalogueCheck : public testing::TestWithParam<DamagedCatalogue> {
+protected:
+    void SetUp() override {
+        guiApplication();
+        std::filesystem::copy(KOMA_DEMO_DIR, folder.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+
+    std::vector<Expected> check(int& exitCode) const {
+        const TCheckReport report = CheckCatalogue(folder.path().string(), "koma");
+        exitCode = report.ExitCode();
+        std::vector<Expected> found;
+        for (const TFinding& finding : report.Findings())
+            found.push_back({finding.Kind, finding.File, finding.Line});
+        return found;
+    }
+
+    TempDir folder;
+};
+
+TEST_F(CatalogueCheck, SampleCatalogueIsClean) {
+    int exitCode = -1;
+    EXPECT_EQ(check(exitCode), std::vector<Expected>{});
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_P(CatalogueCheck, FindsExactlyTheDamage) {
+    GetParam().damage(folder);
+    int exitCode = -1;
+    EXPECT_EQ(check(exitCode), GetParam().findings);
+    EXPECT_EQ(exitCode, GetParam().exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneDamageEach, CatalogueCheck, testing::ValuesIn(damagedCatalogues),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
