@@ -3,7 +3,9 @@
 // own size, into the area being repainted) and as the sample picture
 // stretches a thumbnail. No input may crash it, hang it, or make it allocate
 // more than the file's bytes can back (libFuzzer's malloc limit catches that);
-// every outcome is a bitmap or an empty one.
+// every outcome is a bitmap or an empty one. InspectGif reads the same bytes
+// first and must agree with the load on whether and at what size the first
+// image shows.
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "GifLoader.h"
@@ -34,9 +36,17 @@ void paint(const TBitmap& bitmap, const std::uint8_t* data, std::size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const GifFacts facts = InspectGif(bytes);
     TBitmap bitmap;
-    LoadGifBytes(std::string_view(reinterpret_cast<const char*>(data), size), bitmap);
+    LoadGifBytes(bytes, bitmap);
     if (!bitmap.Empty() && (bitmap.BitCount() != 8 || bitmap.Width() > 65535))
+        std::abort();
+    if (facts.FirstImageDecodes == bitmap.Empty() || (facts.CutShort && facts.FirstImageDecodes) ||
+        facts.ImageCount < 0 || facts.ImageCount > GifCountedImagesMax)
+        std::abort();
+    if (facts.FirstImageDecodes &&
+        (facts.Width != bitmap.Width() || facts.Height != bitmap.Height() || facts.ImageCount < 1))
         std::abort();
     paint(bitmap, data, size);
     return 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <gif_lib.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -40,14 +41,19 @@ struct MemoryInput {
     const GifByteType* data;
     std::size_t size;
     std::size_t position = 0;
+    // Set once giflib asks for bytes beyond the end, or an image is found
+    // larger than the bytes left could hold: the file is cut short. giflib
+    // fails on every short read, so this tells why a read stopped.
+    bool cutShort = false;
 };
 
 int readInput(GifFileType* gif, GifByteType* buffer, int length) {
     auto& input = *static_cast<MemoryInput*>(gif->UserData);
-    const std::size_t count =
-        std::min(static_cast<std::size_t>(std::max(length, 0)), input.size - input.position);
+    const auto wanted = static_cast<std::size_t>(std::max(length, 0));
+    const std::size_t count = std::min(wanted, input.size - input.position);
     std::memcpy(buffer, input.data + input.position, count);
     input.position += count;
+    input.cutShort = input.cutShort || count < wanted;
     return static_cast<int>(count);
 }
 
@@ -77,7 +83,7 @@ std::vector<TRGBQuad> colorTable(const ColorMapObject* map) {
 
 // Decodes the image whose descriptor giflib has just read; false when it
 // cannot be decoded or is too large to hold.
-bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
+bool decodeImage(GifFileType& gif, MemoryInput& input, TBitmap& bitmap) {
     const GifImageDesc& image = gif.Image;
     if (image.Width <= 0 || image.Height <= 0)
         return false;
@@ -87,8 +93,12 @@ bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
     const int width = image.Width;
     const int height = image.Height;
     const auto pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    if (pixels > maxImagePixels || pixels > (input.size - input.position) * maxPixelsPerByte)
+    if (pixels > maxImagePixels)
         return false;
+    if (pixels > (input.size - input.position) * maxPixelsPerByte) {
+        input.cutShort = true;
+        return false;
+    }
     if (TBitmap::LivePixelBytes() + TBitmap::PixelBytes(width, height, pf8bit) > maxLiveBitmapBytes)
         return false;
 
@@ -124,43 +134,132 @@ bool decodeImage(GifFileType& gif, const MemoryInput& input, TBitmap& bitmap) {
     return true;
 }
 
-bool loadFirstImage(std::string_view bytes, TBitmap& bitmap) {
-    if (bytes.size() < 3 || bytes.substr(0, 3) != "GIF")
+// Reads the sub-blocks that follow `block` up to the empty one that ends
+// them; false when they are cut short.
+bool skipBlocks(GifFileType& gif, GifByteType* block, int (*next)(GifFileType*, GifByteType**)) {
+    while (block)
+        if (next(&gif, &block) == GIF_ERROR)
+            return false;
+    return true;
+}
+
+// Reads the extension whose introducer giflib has just read, whatever its
+// label; false when it is broken or cut short. `transparent` follows the
+// graphic control extensions: the index the next image would take.
+bool readExtension(GifFileType& gif, std::optional<int>& transparent) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(&gif, &code, &block) == GIF_ERROR)
         return false;
-    MemoryInput input{reinterpret_cast<const GifByteType*>(bytes.data()), bytes.size()};
+    GraphicsControlBlock control{};
+    if (code == GRAPHICS_EXT_FUNC_CODE && block &&
+        DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+        transparent = control.TransparentColor == NO_TRANSPARENT_COLOR
+                          ? std::nullopt
+                          : std::optional<int>(control.TransparentColor);
+    else if (code == PLAINTEXT_EXT_FUNC_CODE) // a graphic the control before it was for
+        transparent.reset();
+    return skipBlocks(gif, block, DGifGetExtensionNext);
+}
+
+// Where the records up to the first image led.
+struct FirstImage {
+    bool described = false; // its descriptor was read in full
+    int width = 0, height = 0;
+    std::optional<int> transparentIndex;
+    bool decoded = false;
+};
+
+// giflib reading `input`, or null when it holds no GIF that giflib opens.
+GifHandle openGif(MemoryInput& input) {
+    if (input.size < 3 || std::memcmp(input.data, "GIF", 3) != 0)
+        return nullptr;
     int error = 0;
-    const GifHandle gif(DGifOpen(&input, readInput, &error));
-    if (!gif)
-        return false;
+    return GifHandle(DGifOpen(&input, readInput, &error));
+}
+
+MemoryInput memoryInput(std::string_view bytes) {
+    return {reinterpret_cast<const GifByteType*>(bytes.data()), bytes.size()};
+}
+
+// Reads the records up to the first image and decodes it into `bitmap`;
+// extensions before it are skipped, known or not.
+FirstImage readFirstImage(GifFileType& gif, MemoryInput& input, TBitmap& bitmap) {
+    FirstImage first;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR)
-            return false;
-        switch (record) {
-        case IMAGE_DESC_RECORD_TYPE:
-            return DGifGetImageDesc(gif.get()) != GIF_ERROR && decodeImage(*gif, input, bitmap);
-        case EXTENSION_RECORD_TYPE: {
-            int code = 0;
-            GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
-                return false;
-            while (block)
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
-                    return false;
-            break;
+        if (DGifGetRecordType(&gif, &record) == GIF_ERROR)
+            return first;
+        if (record == EXTENSION_RECORD_TYPE) {
+            if (!readExtension(gif, first.transparentIndex))
+                return first;
+            continue;
         }
-        default: // the trailer, or anything else: no image
-            return false;
-        }
+        // The trailer, or anything else: no image.
+        if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(&gif) == GIF_ERROR)
+            return first;
+        first.described = true;
+        first.width = gif.Image.Width;
+        first.height = gif.Image.Height;
+        first.decoded = decodeImage(gif, input, bitmap);
+        return first;
     }
+}
+
+// Counts the images from the one giflib has just read in full to the
+// trailer, the first broken record or GifCountedImagesMax, skipping their
+// data undecoded.
+int countImages(GifFileType& gif) {
+    int count = 1;
+    std::optional<int> transparent; // the later images' own, not wanted
+    while (count < GifCountedImagesMax) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(&gif, &record) == GIF_ERROR)
+            break;
+        if (record == EXTENSION_RECORD_TYPE) {
+            if (!readExtension(gif, transparent))
+                break;
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(&gif) == GIF_ERROR)
+            break;
+        ++count;
+        int codeSize = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetCode(&gif, &codeSize, &block) == GIF_ERROR ||
+            !skipBlocks(gif, block, DGifGetCodeNext))
+            break;
+    }
+    return count;
 }
 
 } // namespace
 
 // The bitmap is changed only once the image has decoded in full.
 void LoadGifBytes(std::string_view bytes, TBitmap& bitmap) {
-    if (!loadFirstImage(bytes, bitmap))
+    MemoryInput input = memoryInput(bytes);
+    const GifHandle gif = openGif(input);
+    if (!gif || !readFirstImage(*gif, input, bitmap).decoded)
         bitmap.SetSize(0, 0, pf8bit);
+}
+
+GifFacts InspectGif(std::string_view bytes) {
+    GifFacts facts;
+    MemoryInput input = memoryInput(bytes);
+    const GifHandle gif = openGif(input);
+    facts.IsGif = gif != nullptr;
+    if (gif) {
+        TBitmap bitmap;
+        const FirstImage first = readFirstImage(*gif, input, bitmap);
+        facts.FirstImageDecodes = first.decoded;
+        facts.Width = first.width;
+        facts.Height = first.height;
+        facts.TransparentIndex = first.transparentIndex;
+        facts.ImageCount = first.decoded ? countImages(*gif) : first.described ? 1 : 0;
+    }
+    // Once the first image has decoded, a file cut later is not cut short.
+    facts.CutShort = !facts.FirstImageDecodes && input.cutShort;
+    return facts;
 }
 
 void LoadGifFile(const std::string& path, TBitmap& bitmap) {

@@ -1,5 +1,5 @@
 // The GIF loader: the first image of a GIF file as a bitmap. Only that image
-// is decoded; the blocks after it are not read at all.
+// is decoded; loading reads nothing after it (InspectGif walks the rest).
 //
 // Outcomes:
 // - no file of that name, or a folder: an empty bitmap, no error (a missing
@@ -39,6 +39,7 @@
 //   ratio counts as cut short before anything is allocated for it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,51 @@ void LoadGifFile(const std::string& path, TBitmap& bitmap);
 
 // The same for a file's bytes in memory.
 void LoadGifBytes(std::string_view bytes, TBitmap& bitmap);
+
+// What a GIF file's bytes hold, as the loader reads them: for a checker that
+// judges a catalogue's pictures by the viewer's own rules.
+struct GifFacts {
+    // The bytes start with "GIF" and giflib opens them: the screen
+    // descriptor and the global colour table are there in full.
+    bool IsGif = false;
+    // LoadGifBytes gives a non-empty bitmap for the same bytes (at the same
+    // moment: the limit on the rows of all live bitmaps counts).
+    bool FirstImageDecodes = false;
+    // The first image does not decode because the bytes run out: they end
+    // inside it or anywhere before it (in the header too, when they start
+    // with "GIF": such a file is cut short but not IsGif), or its size could
+    // not fit in the bytes left even at LZW's best ratio. False for a first
+    // image broken otherwise (a bad LZW code, data that ends before its last
+    // pixel while the file goes on), too large to hold or 0 pixels wide or
+    // high, and for a file without any image.
+    bool CutShort = false;
+    // The first image's own size, as its descriptor gives it, whether or not
+    // it decodes (0 × 0 when no descriptor was read in full).
+    int Width = 0, Height = 0;
+    // The images whose descriptor the file holds in full, at most
+    // GifCountedImagesMax; 2 or more is an animation, of which the viewer
+    // shows the first image only. Images after the first are walked through,
+    // their data skipped undecoded, up to the first broken record; when the
+    // first image does not decode, the count stops at it (1).
+    int ImageCount = 0;
+    // The transparent index of the graphic control extension that applies to
+    // the first image: the last one before it, unless a plain-text extension
+    // came between (it takes that control for itself). None without such an
+    // extension or when its transparency flag is off.
+    std::optional<int> TransparentIndex;
+};
+
+// Where counting images stops: giflib keeps a record of every image
+// descriptor it reads (with a copy of its colour table), so an uncapped
+// count would let a file of many tiny images take memory several times its
+// size. The count only has to tell a still picture from an animated one.
+inline constexpr int GifCountedImagesMax = 1024;
+
+// The facts of `bytes`, read with LoadGifBytes's own code and limits: the
+// first image is decoded (into a bitmap freed before the return), the rest
+// only walked. Any bytes give facts, no error. For a file, give it what
+// LoadGifFile reads (the first 64 MiB), so that the facts hold for the viewer.
+GifFacts InspectGif(std::string_view bytes);
 
 // The rows of an image of `height` rows in the order a GIF file stores them:
 // top to bottom, or the four passes of an interlaced image (every eighth row

@@ -25,6 +25,7 @@ struct Frame {
     bool interlaced = false;
     std::vector<GifColor> localColors; // none: the global table
     std::vector<std::uint8_t> pixels;  // row by row; empty: a pattern
+    std::optional<GifControl> control;
 };
 
 std::vector<GifColor> palette(int count) {
@@ -36,7 +37,8 @@ std::vector<GifColor> palette(int count) {
 }
 
 // A GIF with `frames` over a global table of `globalColors` entries; a
-// transparent index in a graphic control extension when `transparent` >= 0.
+// transparent index in a graphic control extension of every frame when
+// `transparent` >= 0.
 std::string buildGif(const std::vector<Frame>& frames, int globalColors = 16,
                      int transparent = -1) {
     GifPicture picture{.width = 16, .height = 16, .globalColors = palette(globalColors)};
@@ -47,7 +49,8 @@ std::string buildGif(const std::vector<Frame>& frames, int globalColors = 16,
                                                              .height = frame.height,
                                                              .interlaced = frame.interlaced,
                                                              .localColors = frame.localColors,
-                                                             .pixels = frame.pixels});
+                                                             .pixels = frame.pixels,
+                                                             .control = frame.control});
         if (out.pixels.empty())
             for (int i = 0; i < frame.width * frame.height; ++i)
                 out.pixels.push_back(
@@ -264,19 +267,30 @@ std::vector<std::string> tabCells(const std::string& line) {
     return cells;
 }
 
+// The corpus manifest's rows cell by cell, its header left out; nothing when
+// the manifest is missing.
+std::optional<std::vector<std::vector<std::string>>> manifestRows(const std::string& corpus) {
+    const std::optional<std::string> manifest = readFixture(corpus + "manifest.tsv");
+    if (!manifest)
+        return std::nullopt;
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(*manifest);
+    std::string line;
+    std::getline(lines, line); // the header
+    while (std::getline(lines, line))
+        rows.push_back(tabCells(line));
+    return rows;
+}
+
 TEST(GifLoader, AgreesWithTheCorpusReferences) {
     const std::string corpus = corpusFolder();
     if (corpus.empty())
         GTEST_SKIP() << "the shared folder is not beside the repository";
-    const std::optional<std::string> manifest = readFixture(corpus + "manifest.tsv");
-    ASSERT_TRUE(manifest) << "missing: " << corpus << "manifest.tsv";
-    std::istringstream lines(*manifest);
-    std::string line;
-    std::getline(lines, line); // the header
+    const auto rows = manifestRows(corpus);
+    ASSERT_TRUE(rows) << "missing: " << corpus << "manifest.tsv";
     int compared = 0, empty = 0;
-    while (std::getline(lines, line)) {
-        const std::vector<std::string> cell = tabCells(line);
-        ASSERT_GE(cell.size(), 7u) << line;
+    for (const std::vector<std::string>& cell : *rows) {
+        ASSERT_GE(cell.size(), 7u) << (cell.empty() ? "an empty row" : cell.front());
         const std::string& name = cell[0];
         const std::string& expected = cell[4];
         // A missing GIF would load as an empty picture without a word.
@@ -354,6 +368,169 @@ TEST(GifLoader, DecidesTheCorpusOpenPoints) {
         }
     EXPECT_EQ(wrong, 0) << "the image at its offset, the strip in the background colour";
     EXPECT_EQ(offset.Pixel(5, 10), quad(colors.at(raster[0]))) << "the image's first pixel";
+}
+
+// ---- what InspectGif tells of a file ----
+
+// The facts in one line, so that a row that fails shows them all.
+std::string describe(const GifFacts& facts) {
+    std::ostringstream out;
+    out << (facts.IsGif ? "GIF" : "no GIF") << ", "
+        << (facts.FirstImageDecodes ? "decodes" : "does not decode")
+        << (facts.CutShort ? ", cut short" : "") << ", first image " << facts.Width << "x"
+        << facts.Height << ", " << facts.ImageCount << " image(s), transparent "
+        << (facts.TransparentIndex ? std::to_string(*facts.TransparentIndex) : "none");
+    return out.str();
+}
+
+TEST(GifFacts, TellWhatAFileHolds) {
+    using namespace std::string_literals;
+    // 4 x 3 on a 16 x 16 screen; its image descriptor follows the header and
+    // the global table: ',' left top width height flags, then the minimum code size.
+    const std::string still = buildGif({Frame{}});
+    constexpr std::size_t descriptor = 13 + 48;
+    const auto withDescriptorBytes = [&](std::size_t offset, const std::string& bytes) {
+        return std::string(still).replace(descriptor + offset, bytes.size(), bytes);
+    };
+    const Frame small{.width = 2, .height = 1, .pixels = {2, 3}};
+    const Frame large{.width = 9, .height = 9};
+    std::string secondCut = buildGif({small, large});
+    secondCut.resize(secondCut.size() - 11); // inside the second image's data
+    // A control of index 4 just before the image; more records go between.
+    const std::string transparent4 = buildGif({Frame{}}, 16, 4);
+    const auto beforeImage = [&](const std::string& records) {
+        return std::string(transparent4)
+            .insert(transparent4.find(",\0\0\0\0"s, descriptor), records);
+    };
+    const std::string plainText = "\x21\x01\x0C"s + std::string(12, '\x01') + "\x02Hi\x00"s;
+
+    // The facts of a GIF whose first image shows, and of one whose first
+    // image (its descriptor read) does not.
+    const auto shows = [](int width, int height, int images, std::optional<int> transparent = {}) {
+        return GifFacts{.IsGif = true,
+                        .FirstImageDecodes = true,
+                        .Width = width,
+                        .Height = height,
+                        .ImageCount = images,
+                        .TransparentIndex = transparent};
+    };
+    const auto fails = [](bool cutShort, int width, int height) {
+        return GifFacts{
+            .IsGif = true, .CutShort = cutShort, .Width = width, .Height = height, .ImageCount = 1};
+    };
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        GifFacts expected;
+    } cases[] = {
+        {"empty", "", {}},
+        {"not a GIF", "\x89PNG\r\n\x1A\n" + still, {}},
+        {"cut inside the header", "GIF89a\x10\x00", {.CutShort = true}},
+        {"no image", still.substr(0, descriptor) + ";", {.IsGif = true}},
+        {"cut inside an extension before the image",
+         transparent4.substr(0, descriptor + 4),
+         {.IsGif = true, .CutShort = true}},
+        {"cut inside the image", still.substr(0, still.size() - 4), fails(true, 4, 3)},
+        {"more pixels than the bytes left could give (6000 x 6000)",
+         withDescriptorBytes(5, "\x70\x17\x70\x17"), fails(true, 6000, 6000)},
+        {"minimum code size 0", withDescriptorBytes(10, "\0"s), fails(false, 4, 3)},
+        {"data ends before the last pixel, the file goes on (6 rows, data for 3)",
+         withDescriptorBytes(7, "\x06"), fails(false, 4, 6)},
+        {"too large to hold (60000 x 60000)", withDescriptorBytes(5, "\x60\xEA\x60\xEA"),
+         fails(false, 60000, 60000)},
+        {"still image: its own size, not the screen's", still, shows(4, 3, 1)},
+        {"two images", buildGif({small, large}), shows(2, 1, 2)},
+        {"three images", buildGif({small, Frame{}, large}), shows(2, 1, 3)},
+        {"second image cut short: the first still shows", secondCut, shows(2, 1, 2)},
+        {"more images than are counted",
+         buildGif(std::vector<Frame>(GifCountedImagesMax + 1, small)),
+         shows(2, 1, GifCountedImagesMax)},
+        {"transparent index 0", buildGif({Frame{}}, 16, 0), shows(4, 3, 1, 0)},
+        {"a control without transparency",
+         buildGif({Frame{.control = GifControl{.delayCentiseconds = 10}}}), shows(4, 3, 1)},
+        {"transparency on the second image only",
+         buildGif(
+             {small, Frame{.width = 9, .height = 9, .control = GifControl{.transparentIndex = 3}}}),
+         shows(2, 1, 2)},
+        {"the last control before the image counts",
+         beforeImage("\x21\xF9\x04\x01\x00\x00\x07\x00"s), shows(4, 3, 1, 7)},
+        {"an unknown extension between keeps the control", beforeImage("\x21\x99\x02XY\x00"s),
+         shows(4, 3, 1, 4)},
+        {"a plain-text extension between takes the control", beforeImage(plainText),
+         shows(4, 3, 1)},
+    };
+    for (const auto& c : cases) {
+        const GifFacts facts = InspectGif(c.bytes);
+        EXPECT_EQ(describe(facts), describe(c.expected)) << c.name;
+        EXPECT_EQ(facts.FirstImageDecodes, !decode(c.bytes).empty()) << c.name << ": as loaded";
+    }
+}
+
+// Every cut of a good file: the loader and InspectGif agree, and a cut that
+// keeps the first image from decoding is a cut short (from "GIF" on).
+TEST(GifFacts, EveryCutOfAGoodFile) {
+    const std::string files[] = {
+        buildGif({Frame{.width = 5, .height = 11, .interlaced = true}}, 16, 2),
+        buildGif(
+            {Frame{.width = 2, .height = 1, .pixels = {2, 3}}, Frame{.width = 9, .height = 9}}),
+    };
+    for (const std::string& gif : files) {
+        ASSERT_TRUE(InspectGif(gif).FirstImageDecodes);
+        int decoded = 0;
+        for (std::size_t length = 0; length < gif.size(); ++length) {
+            const std::string cut = gif.substr(0, length);
+            const GifFacts facts = InspectGif(cut);
+            EXPECT_EQ(facts.FirstImageDecodes, !decode(cut).empty()) << "cut at " << length;
+            EXPECT_EQ(facts.CutShort, !facts.FirstImageDecodes && length >= 3)
+                << "cut at " << length;
+            decoded += facts.FirstImageDecodes;
+        }
+        EXPECT_GT(decoded, 0) << "cuts after the first image still decode";
+    }
+}
+
+// The whole corpus: InspectGif agrees with the loader on every file, and
+// with giflib's own reading of the whole file on the images and the first
+// image's transparency wherever the first image decodes.
+TEST(GifFacts, AgreeWithTheLoaderAndGiflibOnTheCorpus) {
+    const std::string corpus = corpusFolder();
+    if (corpus.empty())
+        GTEST_SKIP() << "the shared folder is not beside the repository";
+    const auto rows = manifestRows(corpus);
+    ASSERT_TRUE(rows) << "missing: " << corpus << "manifest.tsv";
+    int decoded = 0;
+    for (const std::vector<std::string>& cell : *rows) {
+        const std::string& name = cell.at(0);
+        const std::optional<std::string> bytes = readFixture(corpus + name);
+        ASSERT_TRUE(bytes) << "missing: " << name;
+        const GifFacts facts = InspectGif(*bytes);
+        TBitmap bitmap;
+        LoadGifBytes(*bytes, bitmap);
+        EXPECT_EQ(facts.FirstImageDecodes, !bitmap.Empty()) << name;
+        // The manifest names one file cut short; the other failures are not.
+        EXPECT_EQ(facts.CutShort, name == "open_trunc_il.gif") << name;
+        if (!facts.FirstImageDecodes)
+            continue;
+        ++decoded;
+        EXPECT_EQ(facts.Width, bitmap.Width()) << name;
+        EXPECT_EQ(facts.Height, bitmap.Height()) << name;
+
+        int error = 0;
+        GifFileType* gif = DGifOpenFileName((corpus + name).c_str(), &error);
+        ASSERT_NE(gif, nullptr) << name;
+        const int slurped = DGifSlurp(gif);
+        const int images = gif->ImageCount;
+        GraphicsControlBlock control{};
+        if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_ERROR)
+            control.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifCloseFile(gif, &error);
+        ASSERT_EQ(slurped, GIF_OK) << name;
+        EXPECT_EQ(facts.ImageCount, std::min(images, GifCountedImagesMax)) << name;
+        EXPECT_EQ(facts.TransparentIndex.value_or(NO_TRANSPARENT_COLOR), control.TransparentColor)
+            << name;
+    }
+    EXPECT_EQ(decoded, 19) << "the manifest's 18 references and the image at an offset";
 }
 
 } // namespace
