@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "FileCheck.h"
+#include "PictureCheck.h"
 #include "SettingsCheck.h"
 #include "TextCheck.h"
 
@@ -13,6 +14,7 @@ TCheckReport CheckCatalogue(const std::string& folder, const std::string& exeNam
                     "起動時にメッセージが表示されます: " + box});
     CheckSettings(catalogue, report);
     CheckFiles(catalogue, report);
+    CheckPictures(catalogue, report);
     CheckTexts(catalogue, report);
     return report;
 }

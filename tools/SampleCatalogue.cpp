@@ -267,7 +267,7 @@ QImage leftHalf() {
     return result;
 }
 
-QImage opening(int frame) {
+QImage opening() {
     QImage result = image(600, 420, QColor(10, 10, 40));
     QPainter painter(&result);
     setup(painter);
@@ -276,10 +276,10 @@ QImage opening(int frame) {
     glow.setColorAt(1, QColor(10, 10, 40));
     painter.fillRect(QRect(0, 0, 600, 420), glow);
     for (int i = 0; i < 60; ++i) {
-        const qreal x = std::fmod(i * 97.3 + frame * 11, 600.0);
-        const qreal y = std::fmod(i * 53.7 + frame * 5, 420.0);
+        const qreal x = std::fmod(i * 97.3, 600.0);
+        const qreal y = std::fmod(i * 53.7, 420.0);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 220, 120 + (i * 37 + frame * 40) % 135));
+        painter.setBrush(QColor(255, 255, 220, 120 + (i * 37) % 135));
         painter.drawEllipse(QPointF(x, y), 1.5, 1.5);
     }
     // Comic panels fanned out behind the title.
@@ -345,8 +345,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
 
     writeText(folder / "Koma.ini", settings());
-    writeBytes(data / "Shl00.gif",
-               ToGif({opening(0), opening(1), opening(2)}, {.delayCentiseconds = 30}));
+    // One image: the viewer shows only the first of an animated GIF.
+    writeBytes(data / "Shl00.gif", ToGif({opening()}));
     writeBytes(data / "Shl01.gif", ToGif({leftHalf()}));
     writeBytes(data / "Shl02.gif", ToGif({shelf()}, {.interlaced = true}));
     for (std::size_t i = 0; i < comics.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "CatalogueCheck.h"
 
 #include "CodePage.h"
+#include "GifWriter.h"
 #include "GuiApplication.h"
 #include "TempDir.h"
 
@@ -61,6 +62,25 @@ Damage replace(const std::string& name, const std::string& from, const std::stri
 
 Damage remove(const std::string& name) {
     return [=](const TempDir& folder) { std::filesystem::remove(folder.path() / name); };
+}
+
+// A picture of `images` images of one colour each, the first with the
+// transparent index `transparent` (-1: none).
+std::string picture(int width, int height, int images, int transparent) {
+    GifPicture gif{width, height, {{200, 40, 40}, {40, 200, 40}}, false, {}};
+    for (int i = 0; i < images; ++i)
+        gif.frames.push_back({0,
+                              0,
+                              width,
+                              height,
+                              false,
+                              {},
+                              std::vector<std::uint8_t>(static_cast<std::size_t>(width * height),
+                                                        static_cast<std::uint8_t>(i % 2)),
+                              i == 0 && transparent >= 0
+                                  ? std::optional<GifControl>({0, 0, transparent})
+                                  : std::nullopt});
+    return writeGif(gif);
 }
 
 Damage write(const std::string& name, const std::string& bytes) {
@@ -165,6 +185,33 @@ const DamagedCatalogue damagedCatalogues[] = {
      {{"file.outside-folder", "Data/..\\Data02.txt", 0},
       {"file.missing", "Data/..\\Data02.txt", 0}},
      2},
+    {"NotAGif",
+     write("Data/C0101.gif", "\x89PNG\r\n\x1a\n, a picture of another kind"),
+     {{"picture.not-gif", "Data/C0101.gif", 0}},
+     2},
+    {"PictureCutShort",
+     [](const TempDir& folder) {
+         const std::string bytes = readFile(folder.path() / "Data/C0203.gif");
+         folder.write("Data/C0203.gif", bytes.substr(0, bytes.size() / 2));
+     },
+     {{"picture.cut-short", "Data/C0203.gif", 0}},
+     2},
+    {"PictureLargerThanItsBox",
+     write("Data/Title04.gif", twoColourGif(260, 52)),
+     {{"picture.larger", "Data/Title04.gif", 0}},
+     1},
+    {"PictureSmallerThanItsBox",
+     write("Data/Ph05.gif", twoColourGif(96, 120)),
+     {{"picture.smaller", "Data/Ph05.gif", 0}},
+     1},
+    {"AnimatedPicture",
+     write("Data/C0604.gif", picture(296, 420, 2, -1)),
+     {{"picture.animated", "Data/C0604.gif", 0}},
+     1},
+    {"TransparentColour",
+     write("Data/Shl02.gif", picture(600, 420, 1, 0)),
+     {{"picture.transparent", "Data/Shl02.gif", 0}},
+     0},
     {"TextTooLarge",
      write("Data/Buy01.txt", std::string(70000, 'x')),
      {{"text.too-large", "Data/Buy01.txt", 0}},
