@@ -1,13 +1,19 @@
 // koma-check: checks a publisher's catalogue folder before it ships.
 //
-//   koma-check [--exe NAME] [--json] FOLDER
+//   koma-check [--exe NAME] [--json] [--previews DIR] FOLDER
 //
 // reads the catalogue in FOLDER as the viewer placed there would (as the
 // executable NAME, "koma" unless told, and so its settings file), prints every
 // finding and exits 0 when clean, 1 with warnings only, 2 with errors, 3 when
-// it could not check at all (a wrong argument, no such folder).
+// it could not check at all (a wrong argument, no such folder) or could not
+// write the previews. With --previews it also writes contact sheets of the
+// viewer's screens into DIR (see Previews.h).
 #include "Application.h"
+#include "Catalogue.h"
 #include "CatalogueCheck.h"
+#include "MessageBox.h"
+#include "Previews.h"
+#include "SystemPaths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +24,8 @@
 namespace {
 
 int usage() {
-    std::fputs("使い方: koma-check [--exe 名前] [--json] フォルダー\n", stderr);
+    std::fputs("使い方: koma-check [--exe 名前] [--json] [--previews 出力フォルダー] フォルダー\n",
+               stderr);
     return 3;
 }
 
@@ -27,6 +34,7 @@ int usage() {
 int main(int argc, char** argv) {
     std::string exeName = "koma";
     std::string folder;
+    std::string previews;
     bool json = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -34,6 +42,8 @@ int main(int argc, char** argv) {
             json = true;
         else if (argument == "--exe" && i + 1 < argc)
             exeName = argv[++i];
+        else if (argument == "--previews" && i + 1 < argc && argv[i + 1][0] != '\0')
+            previews = argv[++i];
         else if (!argument.starts_with("-") && folder.empty())
             folder = argument;
         else
@@ -49,12 +59,24 @@ int main(int argc, char** argv) {
     // The viewer's windows are made to read the catalogue, never shown.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TApplication application;
+    // Nobody is there to answer a box (an error that escapes goes to one):
+    // its text goes to the standard error.
+    const ScopedMessageBoxHandler boxes([](const TMsgBoxRequest& request) {
+        std::fprintf(stderr, "koma-check: %s\n", DisplayText(request.Text).c_str());
+        return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
+    });
     int status = 3;
     application.RunGuarded([&] {
         application.Initialize();
-        const TCheckReport report =
-            CheckCatalogue(std::filesystem::absolute(folder).lexically_normal().string(), exeName);
+        const std::string path = std::filesystem::absolute(folder).lexically_normal().string();
+        const TCheckReport report = CheckCatalogue(path, exeName);
         std::fputs((json ? report.Json() : report.Text()).c_str(), stdout);
+        std::fflush(stdout);
+        if (!previews.empty()) {
+            // A viewer of its own, started afresh, so that its opening shows.
+            const TCatalogue catalogue(path, exeName);
+            WritePreviews(catalogue, previews);
+        }
         status = report.ExitCode();
     });
     return status;

@@ -25,6 +25,12 @@ public:
     explicit EFOpenError(const std::string& fileName);
 };
 
+// A file that cannot be created or written: "ﾌｧｲﾙ <path> を作成できません".
+class EFCreateError : public Exception {
+public:
+    explicit EFCreateError(const std::string& fileName);
+};
+
 // A format string that does not fit its arguments.
 class EConvertError : public Exception {
 public:

@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "GifWriter.h"
 #include "GuiApplication.h"
+#include "SampleCatalogue.h"
 #include "TempDir.h"
 
 #include <filesystem>
@@ -240,9 +241,7 @@ class CatalogueCheck : public testing::TestWithParam<DamagedCatalogue> {
 protected:
     void SetUp() override {
         guiApplication();
-        std::filesystem::copy(KOMA_DEMO_DIR, folder.path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        copySampleCatalogue(folder);
     }
 
     std::vector<Expected> check(int& exitCode) const {

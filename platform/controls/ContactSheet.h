@@ -1,0 +1,67 @@
+// Pictures of the windows for a publisher's tools: a window's pixels as it
+// paints, and contact sheets of such pictures written as PNG files, so that a
+// person looks at every screen of a catalogue on one page instead of clicking
+// through them.
+//
+// A sheet lays its frames out in rows of `Columns`, left to right, on a plain
+// background (SheetBackground): frame i lies in row i / Columns and column
+// i % Columns, its picture scaled smoothly to FrameWidth x FrameHeight at
+//
+//     left = SheetMargin + column * (FrameWidth + SheetMargin)
+//     top  = SheetMargin + row * (FrameHeight + SheetLabelHeight + SheetMargin)
+//
+// with its label centred in the strip of SheetLabelHeight pixels under it.
+// The sheet is SheetMargin + Columns * (FrameWidth + SheetMargin) pixels wide
+// and SheetMargin + rows * (FrameHeight + SheetLabelHeight + SheetMargin) high.
+#pragma once
+
+#include "Bitmap.h"
+#include "Colors.h"
+
+#include <string>
+#include <vector>
+
+class TForm;
+
+// Fills `bitmap` with the window's client area as it paints now, with every
+// control in its current state: 24 bits a pixel, at the window's size in
+// device pixels (so twice its size at a screen scale of 2). A hidden window is
+// painted too, but Qt's own parts of it may stand as they were when it last
+// showed (a text box's scroll bar for the text it had then): show the window
+// for the picture a reader sees.
+void GrabWindow(TForm& form, TBitmap& bitmap);
+
+// A picture and its label. Copies share the picture's pixels (TBitmap::Assign).
+struct TSheetFrame {
+    TSheetFrame() = default;
+    TSheetFrame(const TSheetFrame& other) : Label(other.Label) { Picture.Assign(other.Picture); }
+    TSheetFrame& operator=(const TSheetFrame& other) {
+        Picture.Assign(other.Picture);
+        Label = other.Label;
+        return *this;
+    }
+
+    TBitmap Picture;
+    std::string Label; // code page 932, as every string of the system
+};
+
+struct TSheetLayout {
+    int Columns = 1;
+    int FrameWidth = 300;
+    int FrameHeight = 210;
+};
+
+inline constexpr int SheetMargin = 12;      // around the frames and between them
+inline constexpr int SheetLabelHeight = 24; // the strip under a frame that holds its label
+inline constexpr TColor SheetBackground = 0xF0F0F0;
+// The labels' font: the platform's Japanese sans-serif ("ＭＳ Ｐゴシック").
+inline constexpr int SheetLabelFontHeight = 14;
+
+// Writes `frames` as a contact sheet in PNG to `path`, a name of this file
+// system as a command line gives it (not the system's text): its bytes are
+// used as they are. A label too wide for its frame is cut short with "…"; an
+// empty picture leaves its frame the background's. Columns, FrameWidth and
+// FrameHeight below 1 count as 1. Throws EFCreateError, naming the path, when
+// the file cannot be created or written.
+void WriteContactSheet(const std::vector<TSheetFrame>& frames, const TSheetLayout& layout,
+                       const std::string& path);
