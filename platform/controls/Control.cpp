@@ -24,7 +24,7 @@ TControl::~TControl() {
     MouseTracker::instance().forget(this);
     Accessibility::forget(this);
     if (TForm* form = ParentForm())
-        form->ControlDestroyed(this);
+        form->ControlLeaving(this);
     if (parent_)
         parent_->removeControl(this);
 }
@@ -82,6 +82,8 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_)
         return;
     TWinControl* previous = parent_;
+    if (TForm* form = ParentForm())
+        form->ControlLeaving(this);
     if (previous)
         previous->removeControl(this);
     parent_ = parent;

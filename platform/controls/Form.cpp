@@ -20,6 +20,10 @@ struct Description {
     std::string sourceName;
 };
 
+// Whether the user works the windows with the keyboard: from a key until
+// the next mouse press, whichever window takes them.
+bool keyboardInUse = false;
+
 std::map<std::string, Description>& descriptions() {
     static std::map<std::string, Description> registered;
     return registered;
@@ -155,8 +159,8 @@ void TForm::shown() {
 }
 
 void TForm::KeyDown(TKeyCode& key, TShiftState shift) {
-    if (!focusMarkShown_) {
-        focusMarkShown_ = true;
+    if (!keyboardInUse) {
+        keyboardInUse = true;
         invalidateFocusMark();
     }
     // The window's size is every window's, before any screen's keys.
@@ -250,14 +254,18 @@ void TForm::FocusNearest(TFocusDirection direction, const std::vector<TControl*>
         SetKeyFocus(nearest);
 }
 
-void TForm::MousePressed() {
-    if (!focusMarkShown_)
-        return;
-    invalidateFocusMark();
-    focusMarkShown_ = false;
+bool TForm::FocusMarkShown() const {
+    return keyboardInUse && keyFocus_;
 }
 
-void TForm::ControlDestroyed(TControl* control) {
+void TForm::MousePressed() {
+    if (!keyboardInUse)
+        return;
+    invalidateFocusMark();
+    keyboardInUse = false;
+}
+
+void TForm::ControlLeaving(TControl* control) {
     if (control == keyFocus_)
         keyFocus_ = nullptr;
 }

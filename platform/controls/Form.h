@@ -80,11 +80,11 @@ public:
     // of them. It stays where it is when none lies that way.
     void FocusNearest(TFocusDirection direction, const std::vector<TControl*>& among);
     // The mark around the focused control shows from the first key until the
-    // next mouse press, so that a mouse user never sees it.
-    bool FocusMarkShown() const { return focusMarkShown_ && keyFocus_; }
+    // next mouse press, in any window, so that a mouse user never sees it.
+    bool FocusMarkShown() const;
     void MousePressed();
-    // `control`, of this window, is going away.
-    void ControlDestroyed(TControl* control);
+    // `control` leaves this window: destroyed, or moved out of it.
+    void ControlLeaving(TControl* control);
 
     TKeyEvent OnKeyDown;
 
@@ -109,7 +109,6 @@ private:
     TFormBorderStyle borderStyle_ = bsSizeable;
     bool placed_ = false; // centred at its first showing
     TControl* keyFocus_ = nullptr;
-    bool focusMarkShown_ = false;
 
     std::vector<TControl*> tabStops() const;
     void invalidateFocusMark();

@@ -3,11 +3,13 @@
 #include "ControlWidget.h"
 #include "EventEntry.h"
 #include "Form.h"
+#include "MouseTracker.h"
 #include "NativeWidget.h"
 #include "QtBridge.h"
 #include "WinControl.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -100,9 +102,10 @@ QObject* AccessibleControl::object() const {
     return nullptr;
 }
 
+// In full screen a form's widget lies in the full-screen window.
 QWindow* AccessibleControl::window() const {
     const TForm* form = control_ ? control_->ParentForm() : nullptr;
-    return form ? form->Widget()->windowHandle() : nullptr;
+    return form ? form->Widget()->window()->windowHandle() : nullptr;
 }
 
 QAccessibleInterface* AccessibleControl::focusChild() const {
@@ -111,17 +114,21 @@ QAccessibleInterface* AccessibleControl::focusChild() const {
 }
 
 QAccessibleInterface* AccessibleControl::childAt(int x, int y) const {
-    for (TControl* child : children())
-        if (QAccessibleInterface* found = of(child); found && found->rect().contains(x, y))
-            return found;
+    for (QAccessibleInterface* child : children())
+        if (child->rect().contains(x, y))
+            return child;
     return nullptr;
 }
 
 QAccessibleInterface* AccessibleControl::parent() const {
     if (!control_)
         return nullptr;
-    if (dynamic_cast<const TForm*>(control_))
+    if (const auto* form = dynamic_cast<const TForm*>(control_)) {
+        // In full screen: the full-screen window.
+        if (QWidget* host = form->Widget()->parentWidget())
+            return QAccessible::queryAccessibleInterface(host);
         return QAccessible::queryAccessibleInterface(qApp);
+    }
     for (TControl* parent = control_->Parent(); parent; parent = parent->Parent())
         if (exposed(*parent))
             return of(parent);
@@ -129,10 +136,10 @@ QAccessibleInterface* AccessibleControl::parent() const {
 }
 
 QAccessibleInterface* AccessibleControl::child(int index) const {
-    const std::vector<TControl*> all = children();
+    const std::vector<QAccessibleInterface*> all = children();
     if (index < 0 || index >= static_cast<int>(all.size()))
         return nullptr;
-    return of(all[static_cast<std::size_t>(index)]);
+    return all[static_cast<std::size_t>(index)];
 }
 
 int AccessibleControl::childCount() const {
@@ -140,11 +147,8 @@ int AccessibleControl::childCount() const {
 }
 
 int AccessibleControl::indexOfChild(const QAccessibleInterface* child) const {
-    const auto* wanted = dynamic_cast<const AccessibleControl*>(child);
-    if (!wanted)
-        return -1;
-    const std::vector<TControl*> all = children();
-    const auto found = std::find(all.begin(), all.end(), wanted->control_);
+    const std::vector<QAccessibleInterface*> all = children();
+    const auto found = std::find(all.begin(), all.end(), child);
     return found == all.end() ? -1 : static_cast<int>(found - all.begin());
 }
 
@@ -228,15 +232,18 @@ QStringList AccessibleControl::actionNames() const {
 }
 
 // Pressed from the event loop, not from inside the screen reader's call: the
-// press may ask a question in a modal box.
+// press may ask a question in a modal box. Like a click, it reaches no window
+// behind an open box, nor one whose control the mouse holds.
 void AccessibleControl::doAction(const QString& actionName) {
     if (!control_ || actionName != pressAction())
         return;
     const QAccessible::Id id = QAccessible::uniqueId(this);
     QTimer::singleShot(0, qApp, [id] {
         auto* self = dynamic_cast<AccessibleControl*>(QAccessible::accessibleInterface(id));
-        if (self && self->control_)
-            EnterFromEventLoop([self] { self->control_->ClickAtCentre(); });
+        if (!self || !self->control_ || QApplication::activeModalWidget() ||
+            MouseTracker::instance().capture())
+            return;
+        EnterFromEventLoop([self] { self->control_->ClickAtCentre(); });
     });
 }
 
@@ -259,10 +266,25 @@ QString AccessibleControl::attributes(int offset, int* startOffset, int* endOffs
     return {};
 }
 
-std::vector<TControl*> AccessibleControl::children() const {
-    std::vector<TControl*> all;
-    if (const auto* windowed = dynamic_cast<const TWinControl*>(control_))
-        collectChildren(*windowed, all);
+// The controls that show under this one; then the widgets of no control
+// inside its own (a text box's editor, which takes the focus on a click), as
+// Qt describes them. A hidden window has none.
+std::vector<QAccessibleInterface*> AccessibleControl::children() const {
+    std::vector<QAccessibleInterface*> all;
+    const auto* windowed = dynamic_cast<const TWinControl*>(control_);
+    if (!windowed || (dynamic_cast<const TForm*>(windowed) && !windowed->Visible()))
+        return all;
+    std::vector<TControl*> controls;
+    collectChildren(*windowed, controls);
+    for (TControl* control : controls)
+        if (QAccessibleInterface* child = of(control))
+            all.push_back(child);
+    for (QObject* object : windowed->Widget()->children())
+        if (auto* widget = qobject_cast<QWidget*>(object);
+            widget && !widget->isWindow() && !ControlWidget::boundTo(widget) &&
+            widget->isVisibleTo(windowed->Widget().get()))
+            if (QAccessibleInterface* child = QAccessible::queryAccessibleInterface(widget))
+                all.push_back(child);
     return all;
 }
 

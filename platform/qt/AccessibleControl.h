@@ -64,7 +64,7 @@ public:
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
 private:
-    std::vector<TControl*> children() const;
+    std::vector<QAccessibleInterface*> children() const;
     QString content() const;
 
     TControl* control_;

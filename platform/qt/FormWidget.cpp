@@ -84,7 +84,13 @@ void FormWidget::rescaled() {
             native->propagateSizeHints();
     }
     centreOnScreen();
+    showAgain(shown);
+}
+
+void FormWidget::showAgain(bool shown) {
+    showingAgain_ = true;
     setVisible(shown);
+    showingAgain_ = false;
 }
 
 void FormWidget::centreOnScreen() {
@@ -99,7 +105,7 @@ void FormWidget::enterHost(QWidget& host) {
     const bool shown = isVisible();
     setParent(&host);
     WindowScale::instance().centre(*this);
-    setVisible(shown);
+    showAgain(shown);
 }
 
 void FormWidget::leaveHost() {
@@ -108,7 +114,7 @@ void FormWidget::leaveHost() {
     const bool shown = isVisibleTo(parentWidget());
     setParent(nullptr, frame_);
     rescaled();
-    setVisible(shown);
+    showAgain(shown);
 }
 
 void FormWidget::moveEvent(QMoveEvent* event) {
@@ -125,7 +131,8 @@ void FormWidget::showEvent(QShowEvent* event) {
     ControlWidget::showEvent(event);
     if (!isWindow())
         WindowScale::instance().centre(*this);
-    EnterFromEventLoop([this] { form()->shown(); });
+    if (!showingAgain_)
+        EnterFromEventLoop([this] { form()->shown(); });
 }
 
 void FormWidget::hideEvent(QHideEvent* event) {

@@ -49,5 +49,10 @@ private:
     TForm* form() { return static_cast<TForm*>(controlOf(this)); }
     void centreOnScreen();
 
+    // Shows the window again after a change of scale or of full screen,
+    // which is no showing of the window's to tell of.
+    void showAgain(bool shown);
+
     Qt::WindowFlags frame_ = Qt::Window;
+    bool showingAgain_ = false;
 };

@@ -4,6 +4,7 @@
 #include "EventEntry.h"
 #include "Form.h"
 #include "FormWidget.h"
+#include "MouseTracker.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -72,6 +73,10 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     const auto key = translate(*static_cast<QKeyEvent*>(event));
     if (!form || !key)
         return false;
+    // While a mouse button holds a control, a key that asked a question in a
+    // box would take the release from it: the window waits for the release.
+    if (MouseTracker::instance().capture())
+        return true;
     TKeyCode code = key->first;
     EnterFromEventLoop([&] { form->KeyDown(code, key->second); });
     return code == vkNone;

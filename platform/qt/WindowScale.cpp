@@ -31,10 +31,7 @@ std::vector<FormWidget*> forms() {
 // closes the one shown.
 class FullScreenHost : public QWidget {
 public:
-    FullScreenHost() {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setWindowTitle(QApplication::applicationDisplayName());
-    }
+    FullScreenHost() { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
@@ -61,10 +58,19 @@ void quietly(const std::function<void()>& change) {
 
 } // namespace
 
-WindowScale::WindowScale()
-    : desktopFactor_(qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                         ? std::max(qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(), 0.1)
-                         : 1.0) {
+namespace {
+
+// The desktop's scale as Qt takes it from QT_SCALE_FACTOR: a number above 0,
+// else 1.
+double desktopFactor() {
+    bool parsed = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&parsed);
+    return parsed && factor > 0 ? factor : 1.0;
+}
+
+} // namespace
+
+WindowScale::WindowScale() : desktopFactor_(desktopFactor()) {
     running = this;
 }
 
@@ -86,8 +92,16 @@ int WindowScale::largestZoom(bool wholeScreen) const {
     // In device pixels, and in those of a window at zoom 1.
     const double ratio = screen->devicePixelRatio();
     const double unit = ratio / zoom_;
-    const double across = area.width() * ratio / (600 * unit);
-    const double down = area.height() * ratio / (420 * unit);
+    // A window's frame, drawn by the window manager, does not grow with it.
+    QSizeF frame;
+    if (!wholeScreen)
+        for (const FormWidget* form : forms())
+            if (form->isWindow() && form->isVisible()) {
+                frame = QSizeF(form->frameGeometry().size() - form->size()) * ratio;
+                break;
+            }
+    const double across = (area.width() * ratio - frame.width()) / (600 * unit);
+    const double down = (area.height() * ratio - frame.height()) / (420 * unit);
     return std::max(1, static_cast<int>(std::floor(std::min(across, down) + 1e-9)));
 }
 
@@ -117,6 +131,8 @@ void WindowScale::setFullScreen(bool on) {
         zoomBeforeFullScreen_ = zoom_;
         applyFactor(largestZoom(true));
         host_ = std::make_unique<FullScreenHost>();
+        if (!all.empty())
+            host_->setWindowTitle(all.front()->windowTitle());
         if (QScreen* screen = QGuiApplication::primaryScreen())
             host_->setGeometry(screen->geometry());
         for (FormWidget* form : all)

@@ -14,6 +14,7 @@
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
+#include "ThreeComics.h"
 #include "WindowDescriptions.h"
 
 #include <QAccessible>
@@ -277,19 +278,7 @@ protected:
     }
 
     void writeCatalogue() {
-        dir.write("Koma.ini", fromUtf8(threeComics));
-        dir.write("Data/Shl00.gif", twoColourGif(600, 420));
-        dir.write("Data/Shl01.gif", twoColourGif(304, 420));
-        dir.write("Data/Shl02.gif", twoColourGif(600, 420));
-        for (int n = 1; n <= 3; ++n) {
-            const std::string nn = "0" + std::to_string(n);
-            dir.write("Data/Ph" + nn + ".gif", twoColourGif(96, 134));
-            dir.write("Data/Title" + nn + ".gif", twoColourGif(252, 52));
-            for (int p = 1; p <= 4; ++p)
-                dir.write("Data/C" + nn + "0" + std::to_string(p) + ".gif", twoColourGif(296, 420));
-            for (const char* text : {"Data", "Story", "Buy"})
-                dir.write("Data/" + std::string(text) + nn + ".txt", "x\r\n");
-        }
+        writeThreeComics(dir, threeComics, [](const std::string&, int) { return "x\r\n"; });
     }
 
     void reach(Screen screen) {
@@ -421,6 +410,39 @@ TEST_F(Screens, FocusMarkShowsFromTheFirstKeyUntilTheNextMousePress) {
     press({Qt::Key_Tab});
     EXPECT_EQ(FrmMain->KeyFocus(), FrmMain->BSelect);
     EXPECT_FALSE(windowPixels(*FrmMain) == mouseUsers) << "and the mark with the next key";
+}
+
+TEST_F(Screens, FocusMarkIsGoneInEveryWindowAfterAMousePress) {
+    reach(Screen::Viewer);
+    press({Qt::Key_Tab});
+    press({Qt::Key_M});
+    ASSERT_TRUE(FrmSelect->Visible());
+    clickCentre(*FrmSelect->Thumbnail(2));
+    ASSERT_TRUE(FrmMain->Visible());
+    EXPECT_EQ(FrmMain->KeyFocus(), FrmMain->BBuy);
+    EXPECT_FALSE(FrmMain->FocusMarkShown()) << "the click was the mouse's";
+}
+
+TEST_F(Screens, KeysWaitWhileTheMouseHoldsAControl) {
+    reach(Screen::Selection);
+    QWindow* window = FrmSelect->Widget()->windowHandle();
+    const QPoint thumbnail(20 + 48, 30 + 67);
+    QTest::mousePress(window, Qt::LeftButton, {}, thumbnail);
+    press({Qt::Key_Escape}); // would ask to quit, taking the release from the press
+    EXPECT_EQ(boxes, "");
+    QTest::mouseRelease(window, Qt::LeftButton, {}, thumbnail);
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(CurrentComic, 1) << "the press ends as a click";
+}
+
+TEST_F(Screens, FocusLeavesAControlThatLeavesTheWindow) {
+    reach(Screen::Viewer);
+    press({Qt::Key_Tab});
+    ASSERT_EQ(FrmMain->KeyFocus(), FrmMain->BBuy);
+    TWinControl* parent = FrmMain->BBuy->Parent();
+    FrmMain->BBuy->SetParent(nullptr);
+    EXPECT_EQ(FrmMain->KeyFocus(), nullptr);
+    FrmMain->BBuy->SetParent(parent);
 }
 
 // One node of the tree a screen reader walks.

@@ -11,6 +11,7 @@
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
+#include "ThreeComics.h"
 #include "WindowDescriptions.h"
 
 #include <QTest>
@@ -35,20 +36,11 @@ protected:
     }
 
     void writeCatalogue(const std::string& ini) {
-        dir.write("Koma.ini", fromUtf8(ini));
-        dir.write("Data/Shl00.gif", twoColourGif(600, 420));
-        dir.write("Data/Shl01.gif", twoColourGif(304, 420));
-        dir.write("Data/Shl02.gif", twoColourGif(600, 420));
-        for (int n = 1; n <= 3; ++n) {
-            const std::string nn = "0" + std::to_string(n);
-            dir.write("Data/Ph" + nn + ".gif", twoColourGif(96, 134));
-            dir.write("Data/Title" + nn + ".gif", twoColourGif(252, 52));
-            for (int p = 1; p <= 4; ++p)
-                dir.write("Data/C" + nn + "0" + std::to_string(p) + ".gif", twoColourGif(296, 420));
-            dir.write("Data/Data" + nn + ".txt", fromUtf8("作品" + std::to_string(n) + "\r\n"));
-            dir.write("Data/Story" + nn + ".txt", fromUtf8("物語" + std::to_string(n) + "\r\n"));
-            dir.write("Data/Buy" + nn + ".txt", fromUtf8("購入" + std::to_string(n) + "\r\n"));
-        }
+        const char* const words[] = {"作品", "物語", "購入"};
+        writeThreeComics(dir, ini, [&](const std::string& kind, int n) {
+            const int which = kind == "Data" ? 0 : kind == "Story" ? 1 : 2;
+            return words[which] + std::to_string(n) + "\r\n";
+        });
     }
 
     // Start-up as the program entry does it.

@@ -45,7 +45,6 @@ placed() { # width, height
         if grep -q "Width: $1$" <<<"$geometry" && grep -q "Height: $2$" <<<"$geometry"; then
             left="$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")"
             top="$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")"
-            xdotool windowactivate "$window" 2>/dev/null || true
             return 0
         fi
     done
