@@ -4,6 +4,7 @@
 #include "EventEntry.h"
 #include "FormWidget.h"
 #include "NativeWidget.h"
+#include "QtBridge.h"
 #include "WinControl.h"
 
 #include <QApplication>
@@ -31,14 +32,7 @@ TPoint localPoint(TControl& control, QPoint global) {
 }
 
 TShiftState shiftState(const QMouseEvent& event) {
-    TShiftState shift;
-    const Qt::KeyboardModifiers keys = event.modifiers();
-    if (keys & Qt::ShiftModifier)
-        shift.Include(ssShift);
-    if (keys & Qt::ControlModifier)
-        shift.Include(ssCtrl);
-    if (keys & Qt::AltModifier)
-        shift.Include(ssAlt);
+    TShiftState shift = toShiftState(event.modifiers());
     const Qt::MouseButtons buttons = event.buttons();
     if (buttons & Qt::LeftButton)
         shift.Include(ssLeft);

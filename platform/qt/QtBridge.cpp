@@ -10,6 +10,17 @@
 #include <cstring>
 #include <numeric>
 
+TShiftState toShiftState(Qt::KeyboardModifiers modifiers) {
+    TShiftState shift;
+    if (modifiers & Qt::ShiftModifier)
+        shift.Include(ssShift);
+    if (modifiers & Qt::ControlModifier)
+        shift.Include(ssCtrl);
+    if (modifiers & Qt::AltModifier)
+        shift.Include(ssAlt);
+    return shift;
+}
+
 QColor toQColor(TColor color) {
     const TRGB rgb = ColorToRGB(color);
     return QColor(rgb.Red, rgb.Green, rgb.Blue);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "Control.h"
 #include "Font.h"
 #include "Types.h"
 
@@ -17,6 +18,8 @@
 class TBitmap;
 
 QColor toQColor(TColor color);
+// Shift, Ctrl and Alt of Qt's modifiers.
+TShiftState toShiftState(Qt::KeyboardModifiers modifiers);
 QRect toQRect(const TRect& rect);
 // The installed font that stands in for `font` (see TFont::FamilyFor), at its
 // pixel height.

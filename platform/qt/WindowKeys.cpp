@@ -5,6 +5,7 @@
 #include "Form.h"
 #include "FormWidget.h"
 #include "MouseTracker.h"
+#include "QtBridge.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -39,14 +40,7 @@ TForm* formOf(QObject* object) {
 } // namespace
 
 std::optional<std::pair<TKeyCode, TShiftState>> WindowKeys::translate(const QKeyEvent& event) {
-    TShiftState shift;
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (modifiers & Qt::ShiftModifier)
-        shift.Include(ssShift);
-    if (modifiers & Qt::ControlModifier)
-        shift.Include(ssCtrl);
-    if (modifiers & Qt::AltModifier)
-        shift.Include(ssAlt);
+    const TShiftState shift = toShiftState(event.modifiers());
     const int key = event.key();
     if (key == Qt::Key_Backtab)
         return std::pair{vkTab, shift + TShiftState{ssShift}};
