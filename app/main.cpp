@@ -1,8 +1,39 @@
-// The program entry: the application, the windows, the message loop.
+// The program entry: the application, the windows, the message loop. The
+// viewer takes no arguments but the usual two, which it answers without a
+// window system; any other is ignored, as it always was.
 #include "Application.h"
 #include "Program.h"
 
-int main() {
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr char help[] = "使い方: koma\n"
+                        "  実行ファイルのフォルダーの設定ファイル（Koma.ini）と Data "
+                        "フォルダーのカタログを表示します。\n"
+                        "Usage: koma\n"
+                        "  Shows the catalogue of sample comics beside the executable: its "
+                        "settings file (Koma.ini, the executable's name with .ini) and its "
+                        "Data folder.\n"
+                        "\n"
+                        "  --help     this help\n"
+                        "  --version  the version\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--version") {
+            std::printf("koma %s\n", KOMA_VERSION);
+            return 0;
+        }
+        if (argument == "--help") {
+            std::fputs(help, stdout);
+            return 0;
+        }
+    }
     TApplication application;
     return application.RunGuarded([&] {
         application.Initialize();

@@ -23,9 +23,21 @@
 
 namespace {
 
+constexpr char help[] =
+    "使い方: koma-check [--exe 名前] [--json] [--previews 出力フォルダー] フォルダー\n"
+    "Usage: koma-check [--exe NAME] [--json] [--previews DIR] FOLDER\n"
+    "  Checks the catalogue in FOLDER as the viewer placed there reads it.\n"
+    "\n"
+    "  --exe NAME      the viewer's executable name (koma), hence NAME.ini\n"
+    "  --json          the findings as JSON\n"
+    "  --previews DIR  also write contact sheets of every screen into DIR\n"
+    "  --help          this help\n"
+    "  --version       the version\n"
+    "\n"
+    "Exit status: 0 clean, 1 warnings only, 2 errors, 3 not checked.\n";
+
 int usage() {
-    std::fputs("使い方: koma-check [--exe 名前] [--json] [--previews 出力フォルダー] フォルダー\n",
-               stderr);
+    std::fputs(help, stderr);
     return 3;
 }
 
@@ -38,6 +50,14 @@ int main(int argc, char** argv) {
     bool json = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "--version") {
+            std::printf("koma-check %s\n", KOMA_VERSION);
+            return 0;
+        }
+        if (argument == "--help") {
+            std::fputs(help, stdout);
+            return 0;
+        }
         if (argument == "--json")
             json = true;
         else if (argument == "--exe" && i + 1 < argc)
