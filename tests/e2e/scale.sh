@@ -12,23 +12,8 @@
 set -euo pipefail
 koma="$(realpath "$1")"
 factor="$2"
-data="$(dirname "$koma")/Data"
-for tool in Xvfb xdotool xwininfo import convert compare; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-here="$(dirname "$0")"
-source "$here/../../scripts/xvfb.sh"
-work="$(mktemp -d)"
-koma_xvfb=""
-viewer=""
-cleanup() {
-    [ -n "$viewer" ] && kill "$viewer" 2>/dev/null || true
-    [ -n "$koma_xvfb" ] && kill "$koma_xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-source "$here/scaled-window.sh"
+tools=(Xvfb xdotool xwininfo import convert compare)
+source "$(dirname "$0")/scaled-window.sh"
 case "$factor" in
 2) scale_num=2 scale_den=1 ;;
 1.5) scale_num=3 scale_den=2 ;;

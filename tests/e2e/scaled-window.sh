@@ -1,14 +1,36 @@
-# Sourced by the end-to-end tests of the viewer at a scale: the viewer's
-# window shows SCALE_NUM / SCALE_DEN device pixels for each of its pixels, its
-# client area's top-left corner at device pixel (left, top). Places and sizes
-# are given in the window's own pixels, as at a scale of 1.
+# Sourced first by the end-to-end tests of the viewer at a scale, with
+# `koma` (the executable, its catalogue beside it) and `tools` (the commands
+# the test needs) set. It skips the test (exit 77) when a tool is missing,
+# brings in the private Xvfb's start, makes a scratch folder `work`, and on
+# exit ends the processes whose ids the test leaves in koma_xvfb, manager and
+# viewer.
+#
+# The viewer's window shows scale_num / scale_den device pixels for each of
+# its pixels, its client area's top-left corner at device pixel (left, top).
+# Places and sizes are given in the window's own pixels, as at a scale of 1.
+for tool in "${tools[@]}"; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+data="$(dirname "$koma")/Data"
+work="$(mktemp -d)"
+koma_xvfb=""
+manager=""
+viewer=""
+end_scaled_test() {
+    local process
+    for process in "$viewer" "$manager" "$koma_xvfb"; do
+        [ -n "$process" ] && kill "$process" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap end_scaled_test EXIT
+
 scale_num=1
 scale_den=1
 left=0
 top=0
 failures=0
-work="${work:?set work to a scratch folder before sourcing}"
-data="${data:?set data to the Data folder of the catalogue before sourcing}"
 
 # A length or place in device pixels, rounded to the nearest.
 device() { echo $((($1 * scale_num * 2 + scale_den) / (2 * scale_den))); }

@@ -8,25 +8,8 @@
 # or ImageMagick are absent.
 set -euo pipefail
 koma="$(realpath "$1")"
-data="$(dirname "$koma")/Data"
-for tool in Xvfb openbox xdotool xwininfo import convert compare; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-here="$(dirname "$0")"
-source "$here/../../scripts/xvfb.sh"
-work="$(mktemp -d)"
-koma_xvfb=""
-manager=""
-viewer=""
-cleanup() {
-    [ -n "$viewer" ] && kill "$viewer" 2>/dev/null || true
-    [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
-    [ -n "$koma_xvfb" ] && kill "$koma_xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-source "$here/scaled-window.sh"
+tools=(Xvfb openbox xprop xdotool xwininfo import convert compare)
+source "$(dirname "$0")/scaled-window.sh"
 koma_start_xvfb 2000x1400x24
 HOME="$work" openbox --config-file /dev/null >/dev/null 2>&1 &
 manager=$!
