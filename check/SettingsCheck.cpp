@@ -168,12 +168,14 @@ private:
     void lines(const std::string& text) {
         std::map<std::string, int> sectionsSeen;
         std::map<std::string, int> keysSeen;
+        int heading = 0; // the line of the section header the lines lie under
         for (const ProfileLine& line : ProfileLines(text)) {
             if (!line.Key) {
+                heading = line.Line;
                 section(line, sectionsSeen);
                 continue;
             }
-            key(line, keysSeen, sectionsSeen);
+            key(line, heading, keysSeen, sectionsSeen);
         }
     }
 
@@ -197,7 +199,7 @@ private:
                 (like ? "。[" + *like + "] の誤りではありませんか" : std::string()));
     }
 
-    void key(const ProfileLine& line, std::map<std::string, int>& seen,
+    void key(const ProfileLine& line, int heading, std::map<std::string, int>& seen,
              const std::map<std::string, int>& sections) {
         const std::string name = toUtf8(*line.Key);
         if (line.Section.empty() && sections.empty()) {
@@ -207,7 +209,7 @@ private:
         }
         // Keys under a repeated section's later heading are never read.
         if (const auto first = sections.find(lower(line.Section));
-            first != sections.end() && lastHeading(line) != first->second)
+            first != sections.end() && heading != first->second)
             return;
         const std::string section = knownSection(line.Section);
         if (section.empty())
@@ -247,17 +249,6 @@ private:
             add(TSeverity::Note, "settings.unused-key", line.Line,
                 "作品 " + number(comic) + " の設定（" + name + " など）は、作品数が " +
                     number(catalogue_.ComicCount()) + " なので使われません");
-    }
-
-    // The line of the heading that `line` lies under.
-    int lastHeading(const ProfileLine& line) const {
-        int heading = 0;
-        for (const ProfileLine& other : ProfileLines(ProfileText(*catalogue_.SettingsBytes())))
-            if (other.Line > line.Line)
-                break;
-            else if (!other.Key)
-                heading = other.Line;
-        return heading;
     }
 
     void comicCount() {
