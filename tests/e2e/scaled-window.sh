@@ -69,8 +69,12 @@ shows() { # gif, x, y, width, height
     fi
 }
 
-# Some window on the screen is width x height device pixels.
-window_is() { xwininfo -root -tree | grep -q " $1x$2+"; }
+# Some window on the screen is width x height device pixels. (The tree is
+# read whole first: grep -q stopping early would fail the pipe.)
+window_is() {
+    local tree
+    tree="$(xwininfo -root -tree)" && grep -q " $1x$2+" <<<"$tree"
+}
 
 # The text at x, y, width x height is not made of enlarged pixels: text drawn
 # at the window's own resolution and enlarged by point sampling would come

@@ -70,7 +70,7 @@ centred_on_black() {
     [ $((left - 100)) -ge -3 ] && [ $((left - 100)) -le 3 ] &&
         [ $((top - 70)) -ge -3 ] && [ $((top - 70)) -le 3 ]
 }
-expect "F11 fills the screen" window_is 2000 1400
+expect "F11 fills the screen" placed 2000 1400
 expect "the window at 3 x, centred on black" centred_on_black
 expect "the page in 3 x 3 blocks" shows C0102.gif 304 0 296 420
 expect "the background in 3 x 3 blocks" shows Shl01.gif 0 0 26 21
