@@ -52,17 +52,26 @@ else
         "the folder runs on X11 and XWayland only" >&2
 fi
 
-if [ -e "$dest" ]; then
-    if [ -n "$(ls -A "$dest")" ] && ! { [ -f "$dest/koma" ] && [ -d "$dest/lib/plugins" ]; }; then
+# A folder made before is brought up to date: the viewer, its libraries and
+# plugins are replaced, and the catalogue in it, perhaps the publisher's own
+# by now, is kept.
+keep_catalogue=""
+if [ -e "$dest" ] && [ -n "$(ls -A "$dest")" ]; then
+    if ! { [ -f "$dest/koma" ] && [ -d "$dest/lib/plugins" ]; }; then
         fail "$dest exists and is not a folder made by bundle.sh; give a new one"
     fi
-    rm -rf "$dest"
+    keep_catalogue=1
+    rm -rf "${dest:?}/koma" "${dest:?}/qt.conf" "${dest:?}/lib"
 fi
 mkdir -p "$dest/lib/plugins"
 cp "$demo/koma" "$dest/koma"
-# A catalogue may go without settings (each key has its default).
-[ ! -f "$demo/Koma.ini" ] || cp "$demo/Koma.ini" "$dest/Koma.ini"
-cp -R "$demo/Data" "$dest/Data"
+if [ -n "$keep_catalogue" ]; then
+    echo "bundle.sh: $dest had a catalogue, kept as it is; koma, qt.conf and lib/ are new" >&2
+else
+    # A catalogue may go without settings (each key has its default).
+    [ ! -f "$demo/Koma.ini" ] || cp "$demo/Koma.ini" "$dest/Koma.ini"
+    cp -R "$demo/Data" "$dest/Data"
+fi
 
 # Where this machine finds each library koma or a plugin loads, as its loader
 # resolves them from the original files.
@@ -116,7 +125,7 @@ done < <(find "$dest/lib/plugins" -name '*.so' -print0)
 printf '[Paths]\nPrefix = .\nPlugins = lib/plugins\n' >"$dest/qt.conf"
 
 # Fonts stay the machine's (fontconfig is base): what the reader needs.
-cat >"$dest/lib/README-fonts.txt" <<'NOTE'
+cat >"$dest/README-fonts.txt" <<'NOTE'
 日本語の文字の表示について
 
 koma は文字を IPA Pゴシック (IPAPGothic) と IPAゴシック (IPAGothic) で表示します。
@@ -150,12 +159,12 @@ size() {
 mapfile -t qt < <(find "$dest/lib" -maxdepth 1 -name 'libQt6*')
 mapfile -t icu < <(find "$dest/lib" -maxdepth 1 -name 'libicu*')
 mapfile -t other < <(find "$dest/lib" -maxdepth 1 -name '*.so*' ! -name 'libQt6*' ! -name 'libicu*')
-catalogue=("$dest/Data" "$dest/qt.conf")
+catalogue=("$dest/Data" "$dest/qt.conf" "$dest/README-fonts.txt")
 [ ! -f "$dest/Koma.ini" ] || catalogue+=("$dest/Koma.ini")
 echo "$dest: $(size "$dest")"
-printf '  %-26s %8s\n' \
+printf '  %-44s %8s\n' \
     koma "$(size "$dest/koma")" \
-    "Koma.ini, qt.conf, Data/" "$(size "${catalogue[@]}")" \
+    "Koma.ini, Data/, qt.conf, README-fonts.txt" "$(size "${catalogue[@]}")" \
     "lib/ Qt (${#qt[@]})" "$(size "${qt[@]}")" \
     "lib/ ICU (${#icu[@]})" "$(size "${icu[@]}")" \
     "lib/plugins (${#plugins[@]})" "$(size "$dest/lib/plugins")" \

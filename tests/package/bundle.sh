@@ -33,20 +33,28 @@ unshare -m true 2>/dev/null || { echo "skipped: no private mount namespace here 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 folder="$work/Koma"
-"$root/scripts/bundle.sh" "$demo" "$folder"
-
 failures=0
 expect() { # description, condition
     if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
 }
+
+"$root/scripts/bundle.sh" "$demo" "$folder"
+# Made again over a folder whose catalogue the publisher has changed: the
+# viewer and its libraries are new, the catalogue stays.
+echo "the publisher's own" >"$folder/Data/Publisher.txt"
+rm "$folder/lib/libQt6Core.so.6"
+"$root/scripts/bundle.sh" "$demo" "$folder" 2>/dev/null
+expect "a folder made again keeps its catalogue and renews its libraries" \
+    "[ -f '$folder/Data/Publisher.txt' ] && [ -f '$folder/lib/libQt6Core.so.6' ]"
+rm "$folder/Data/Publisher.txt"
 
 # shellcheck source=scripts/base-system.sh
 source "$root/scripts/base-system.sh"
 
 # 1. What the loader resolves for each file of the folder.
 mapfile -t objects < <(find "$folder" -type f \( -name koma -o -name '*.so*' \) | sort)
-expect "the folder holds koma, its libraries and the X11 platform plugin" \
-    "[ -x '$folder/koma' ] && [ -f '$folder/lib/libQt6Core.so.6' ] && [ -f '$folder/lib/plugins/platforms/libqxcb.so' ]"
+expect "the folder holds koma, its libraries, the X11 platform plugin and the note on fonts" \
+    "[ -x '$folder/koma' ] && [ -f '$folder/lib/libQt6Core.so.6' ] && [ -f '$folder/lib/plugins/platforms/libqxcb.so' ] && [ -f '$folder/README-fonts.txt' ]"
 # What the base libraries in use load themselves.
 ldd "${objects[@]}" >"$work/ldd"
 while read -r name path; do

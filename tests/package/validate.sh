@@ -24,6 +24,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The entry starts the installed viewer and names the icon the theme has.
 grep -qx 'Exec=koma' "$share/applications/jp.koma.Koma.desktop" || fail "the entry does not start koma"
 grep -qx 'Icon=jp.koma.Koma' "$share/applications/jp.koma.Koma.desktop" || fail "the entry's icon"
+# On X11 a window is matched to its entry by its class, Qt's program name.
+grep -qx 'StartupWMClass=koma' "$share/applications/jp.koma.Koma.desktop" || fail "the entry's window class"
 for program in koma koma-check; do
     [ -x "$root/usr/bin/$program" ] || fail "no $program in bin"
 done

@@ -47,4 +47,5 @@ for library in "$folder"/lib/*.so*; do
     done < <(ldconfig -p | awk -v name="$name" '$1 == name { print $NF }')
 done
 mount -t tmpfs -o ro,size=4k none "$(dirname "$(realpath "$qt_core")")/qt6"
-exec "$@"
+# Nothing from the environment may point the loader or Qt elsewhere.
+exec env -u LD_LIBRARY_PATH -u LD_PRELOAD -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH "$@"
