@@ -5,28 +5,21 @@
 
 namespace {
 
+// Each severity's name in the JSON output and its word in the report, in
+// the order of TSeverity.
+struct SeverityNames {
+    const char* Json;
+    const char* Japanese;
+};
+constexpr SeverityNames severityNames[] = {
+    {"note", "注記"}, {"warning", "警告"}, {"error", "エラー"}};
+
 const char* severityName(TSeverity severity) {
-    switch (severity) {
-    case TSeverity::Error:
-        return "error";
-    case TSeverity::Warning:
-        return "warning";
-    case TSeverity::Note:
-        break;
-    }
-    return "note";
+    return severityNames[static_cast<int>(severity)].Json;
 }
 
 const char* severityWord(TSeverity severity) {
-    switch (severity) {
-    case TSeverity::Error:
-        return "エラー";
-    case TSeverity::Warning:
-        return "警告";
-    case TSeverity::Note:
-        break;
-    }
-    return "注記";
+    return severityNames[static_cast<int>(severity)].Japanese;
 }
 
 // A JSON string: quotes, backslashes and control characters escaped, the

@@ -221,29 +221,17 @@ void TForm::FocusNearest(TFocusDirection direction, const std::vector<TControl*>
         return TPoint{bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2};
     };
     const TPoint from = centre(*keyFocus_);
+    // One step in the direction, in the order of TFocusDirection.
+    constexpr TPoint steps[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    const TPoint step = steps[direction];
     TControl* nearest = nullptr;
     int best = std::numeric_limits<int>::max();
     for (TControl* control : among) {
         if (control == keyFocus_ || !showing(control))
             continue;
         const TPoint to = centre(*control);
-        const int across =
-            direction == fdLeft || direction == fdRight ? to.Y - from.Y : to.X - from.X;
-        int along = 0;
-        switch (direction) {
-        case fdLeft:
-            along = from.X - to.X;
-            break;
-        case fdRight:
-            along = to.X - from.X;
-            break;
-        case fdUp:
-            along = from.Y - to.Y;
-            break;
-        case fdDown:
-            along = to.Y - from.Y;
-            break;
-        }
+        const int along = step.X * (to.X - from.X) + step.Y * (to.Y - from.Y);
+        const int across = step.Y * (to.X - from.X) + step.X * (to.Y - from.Y);
         const int distance = along + 2 * std::abs(across);
         if (along > 0 && distance < best) {
             best = distance;
