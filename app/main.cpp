@@ -3,9 +3,7 @@
 // window system; any other is ignored, as it always was.
 #include "Application.h"
 #include "Program.h"
-
-#include <cstdio>
-#include <string_view>
+#include "ProgramOptions.h"
 
 namespace {
 
@@ -23,17 +21,9 @@ constexpr char help[] = "使い方: koma\n"
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--version") {
-            std::printf("koma %s\n", KOMA_VERSION);
+    for (int i = 1; i < argc; ++i)
+        if (AnswerVersionOrHelp(argv[i], "koma " KOMA_VERSION, help))
             return 0;
-        }
-        if (argument == "--help") {
-            std::fputs(help, stdout);
-            return 0;
-        }
-    }
     TApplication application;
     return application.RunGuarded([&] {
         application.Initialize();

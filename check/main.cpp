@@ -13,6 +13,7 @@
 #include "CatalogueCheck.h"
 #include "MessageBox.h"
 #include "Previews.h"
+#include "ProgramOptions.h"
 #include "SystemPaths.h"
 
 #include <cstdio>
@@ -50,14 +51,8 @@ int main(int argc, char** argv) {
     bool json = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--version") {
-            std::printf("koma-check %s\n", KOMA_VERSION);
+        if (AnswerVersionOrHelp(argument, "koma-check " KOMA_VERSION, help))
             return 0;
-        }
-        if (argument == "--help") {
-            std::fputs(help, stdout);
-            return 0;
-        }
         if (argument == "--json")
             json = true;
         else if (argument == "--exe" && i + 1 < argc)

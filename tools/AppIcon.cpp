@@ -3,10 +3,10 @@
 //
 //   app_icon FOLDER
 //
-// writes FOLDER/hicolor/NxN/apps/jp.koma.Koma.png and
-// FOLDER/hicolor/scalable/apps/jp.koma.Koma.svg. The icon is one list of
-// flat shapes in a 256-unit square, painted for the PNGs and written out as
-// SVG elements, so the two cannot show different pictures.
+// writes FOLDER/hicolor/NxN/apps/ID.png and FOLDER/hicolor/scalable/apps/ID.svg,
+// ID the application's id (jp.koma.Koma). The icon is one list of flat
+// shapes in a 256-unit square, painted for the PNGs and written out as SVG
+// elements, so the two cannot show different pictures.
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     const auto file = [&](const std::string& folder, const std::string& extension) {
         std::error_code ignored;
         std::filesystem::create_directories(theme / folder / "apps", ignored);
-        return theme / folder / "apps" / ("jp.koma.Koma." + extension);
+        return theme / folder / "apps" / (KOMA_APP_ID "." + extension);
     };
     const auto cannotWrite = [](const std::filesystem::path& path) {
         std::cerr << "app_icon: cannot write " << path.string() << "\n";

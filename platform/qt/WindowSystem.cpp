@@ -17,9 +17,6 @@ namespace {
 int argumentCount = 1;
 char programName[] = "koma";
 char* arguments[] = {programName, nullptr};
-// The name of the desktop entry, by which a Wayland compositor finds the
-// application's name and icon.
-constexpr char desktopFileName[] = "jp.koma.Koma";
 
 QtMessageHandler previousQtMessageHandler = nullptr;
 
@@ -48,7 +45,9 @@ WindowSystem::WindowSystem() {
         previousQtMessageHandler = qInstallMessageHandler(endOnFatalQtMessage);
         application_ = std::make_unique<QApplication>(argumentCount, arguments);
         qInstallMessageHandler(previousQtMessageHandler);
-        QGuiApplication::setDesktopFileName(desktopFileName);
+        // The desktop entry, by which a Wayland compositor finds the
+        // application's name and icon.
+        QGuiApplication::setDesktopFileName(KOMA_APP_ID);
     }
     // The windows hide and show; only the application's Terminate ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
