@@ -5,6 +5,7 @@
 #include "Form.h"
 #include "Main.h"
 #include "SysUtils.h"
+#include "WindowZoom.h"
 
 std::string ExeDir;
 std::string DataDir;
@@ -41,6 +42,18 @@ void ApplyScreenFrame(TForm& form) {
     form.SetBorderStyle(bsSingle);
     form.SetClientWidth(600);
     form.SetClientHeight(420);
+}
+
+void ApplyWindowZoom() {
+    WindowZoom& zoom = Application->Zoom();
+    zoom.SetFrameSize(600, 420);
+    zoom.SetKeys({
+        {'+', true, TZoomCommand::ZoomIn},
+        {'=', true, TZoomCommand::ZoomIn},
+        {'-', true, TZoomCommand::ZoomOut},
+        {'0', true, TZoomCommand::ActualSize},
+        {vkF11, false, TZoomCommand::FullScreen},
+    });
 }
 
 void SetAppTitle(const std::string& title) {

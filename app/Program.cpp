@@ -10,6 +10,7 @@
 void CreateWindows() {
     RegisterComponentClasses();
     RegisterWindowDescriptions();
+    ApplyWindowZoom();
     Application->CreateForm(FrmMain);
     // The opening is on the screen before the selection screen is built.
     Application->ShowMainForm();

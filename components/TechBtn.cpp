@@ -13,13 +13,13 @@ const TClass& TTechButton::StaticClass() {
 
 void TTechButton::PointerEntered(TControl* control) {
     TImage::PointerEntered(control);
-    if (control == this && !ControlStyle().Contains(csNoStdEvents))
+    if (control == this)
         DoMouseEnter(this);
 }
 
 void TTechButton::PointerLeft(TControl* control) {
     TImage::PointerLeft(control);
-    if (control == this && !ControlStyle().Contains(csNoStdEvents))
+    if (control == this)
         DoMouseLeave(this);
 }
 

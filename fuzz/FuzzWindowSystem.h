@@ -3,20 +3,17 @@
 // registered classes, the tests' among them.
 #pragma once
 
+#include "Application.h"
 #include "ComponentClasses.h"
 #include "TestWindow.h"
 
-#include <QApplication>
 #include <cstdlib>
 
 // Starts it all once per process; the application lives as long as the process.
 inline void startFuzzWindowSystem() {
     static const bool started = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        (new TApplication())->Initialize();
         RegisterComponentClasses();
         registerTestClasses();
         return true;

@@ -15,6 +15,7 @@
 #include "Panel.h"
 #include "PlatformClasses.h"
 #include "Timer.h"
+#include "WindowDescription.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -17,3 +17,12 @@ void ReadWindowDescription(TComponent& root, std::string_view text, std::string_
 
 // The text form of `root` as it stores itself now.
 std::string WriteWindowDescription(TComponent& root);
+
+// Makes `text`, the description of the window class `className`, known by
+// `sourceName` (such as "Main.form"); the executable registers its embedded
+// descriptions before it creates windows.
+void RegisterWindowDescription(const std::string& className, std::string_view text,
+                               const std::string& sourceName);
+// Reads the description registered for the class of `root` into it; raises
+// EReadError when none is.
+void ReadRegisteredDescription(TComponent& root);

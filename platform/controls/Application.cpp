@@ -2,10 +2,11 @@
 
 #include "ClassBuilder.h"
 #include "CodePage.h"
-#include "EventEntry.h"
+#include "FirstFrame.h"
 #include "Form.h"
-#include "QtMessageBox.h"
+#include "MouseTracker.h"
 #include "SystemPaths.h"
+#include "WindowEvents.h"
 #include "WindowSystem.h"
 
 TApplication* Application = nullptr;
@@ -38,13 +39,18 @@ const TClass& TApplication::StaticClass() {
 }
 
 void TApplication::Initialize() {
-    if (!windowSystem_)
-        windowSystem_ = std::make_unique<WindowSystem>();
-    SetMessageBoxHandler(qtMessageBox);
+    if (!WindowSystem::Running())
+        windowSystem_ = StartWindowSystem();
+    SetMessageBoxHandler(
+        [](const TMsgBoxRequest& request) { return WindowSystem::Current().MessageBox(request); });
+}
+
+WindowZoom& TApplication::Zoom() {
+    return WindowSystem::Current().Zoom();
 }
 
 void TApplication::startForm(TForm& form) {
-    EnterFromEventLoop([&form] {
+    WindowEvents::Enter([&form] {
         form.ReadDescription();
         form.DoCreate();
     });
@@ -59,14 +65,14 @@ void TApplication::Run() {
         return;
     if (mainForm_)
         mainForm_->Show();
-    WindowSystem::run();
+    WindowSystem::Current().Run();
 }
 
 void TApplication::ShowMainForm() {
     if (terminated_ || !mainForm_)
         return;
     mainForm_->Show();
-    WindowSystem::waitForFirstFrame();
+    FirstFrame::Wait();
 }
 
 int TApplication::RunGuarded(const std::function<void()>& program) {
@@ -81,11 +87,13 @@ int TApplication::RunGuarded(const std::function<void()>& program) {
 
 void TApplication::Terminate() {
     terminated_ = true;
-    WindowSystem::exit();
+    if (WindowSystem::Running())
+        WindowSystem::Current().Quit();
 }
 
 void TApplication::ProcessMessages() {
-    WindowSystem::processEvents();
+    WindowSystem::Current().ProcessEvents();
+    MouseTracker::Instance().CheckPointer();
 }
 
 TMsgBoxResult TApplication::MessageBox(const std::string& text, const std::string& caption,

@@ -14,6 +14,7 @@
 
 class TForm;
 class WindowSystem;
+class WindowZoom;
 
 class TApplication : public TComponent {
 public:
@@ -23,9 +24,12 @@ public:
     static const TClass& StaticClass();
     const TClass& ClassType() const override { return StaticClass(); }
 
-    // Starts the window system (unless it runs already, as in tests) and
-    // installs the message box.
+    // Starts the window system of the backend the program links (unless it
+    // runs already, as in tests) and installs its message box.
     void Initialize();
+    // How large the windows show; the program tells it its windows' size
+    // and the keys that zoom.
+    WindowZoom& Zoom();
 
     // Creates a window of class T owned by the application: sets `reference`,
     // reads the window's description, runs its OnCreate. An error while

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-class NativePainter;
+class PaintSurface;
 class TGraphic;
 
 // Where text sits across the rectangle it is drawn in.
@@ -28,8 +28,8 @@ struct TTextFormat {
 
 class TCanvas {
 public:
-    // For the platform's painting, which owns the painter.
-    explicit TCanvas(NativePainter& painter) : painter_(painter) {}
+    // For the platform's painting, which owns the surface.
+    explicit TCanvas(PaintSurface& surface) : surface_(surface) {}
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -57,7 +57,7 @@ public:
     void PaintWithin(const TRect& bounds, const std::function<void(TCanvas&)>& paint);
 
 private:
-    NativePainter& painter_;
+    PaintSurface& surface_;
     TFont font_;
 };
 

@@ -17,6 +17,7 @@
 
 #include "Bitmap.h"
 #include "Colors.h"
+#include "WindowSystem.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ class TForm;
 // painted too, but Qt's own parts of it may stand as they were when it last
 // showed (a text box's scroll bar for the text it had then): show the window
 // for the picture a reader sees.
-void GrabWindow(TForm& form, TBitmap& bitmap);
+inline void GrabWindow(TForm& form, TBitmap& bitmap) {
+    form.Frame().Grab(bitmap);
+}
 
 // A picture and its label. Copies share the picture's pixels (TBitmap::Assign).
 struct TSheetFrame {

@@ -21,8 +21,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 }
 
 TControl::~TControl() {
-    MouseTracker::instance().forget(this);
-    Accessibility::forget(this);
+    MouseTracker::Instance().Forget(this);
+    Accessibility::Forget(*this);
     if (TForm* form = ParentForm())
         form->ControlLeaving(this);
     if (parent_)
@@ -71,7 +71,7 @@ void TControl::SetVisible(bool visible) {
         return;
     visible_ = visible;
     VisibleChanged();
-    Accessibility::visibilityChanged(*this);
+    Accessibility::VisibilityChanged(*this);
 }
 
 bool TControl::Showing() const {
@@ -108,14 +108,14 @@ void TControl::SetCaption(const std::string& caption) {
         return;
     caption_ = caption;
     AppearanceChanged();
-    Accessibility::textChanged(*this);
+    Accessibility::TextChanged(*this);
 }
 
 void TControl::SetAccessibleName(const std::string& name) {
     if (name == accessibleName_)
         return;
     accessibleName_ = name;
-    Accessibility::nameChanged(*this);
+    Accessibility::NameChanged(*this);
 }
 
 void TControl::SetAccessibleRole(TAccessibleRole role) {
@@ -175,7 +175,7 @@ void TControl::Click() {
 }
 
 void TControl::ClickAtCentre() {
-    if (!Showing() || Covered() || controlStyle_.Contains(csNoStdEvents))
+    if (!Showing() || Covered())
         return;
     const int x = Width() / 2;
     const int y = Height() / 2;

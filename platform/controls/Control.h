@@ -30,13 +30,6 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateFlag>;
 
-// What a control does with the standard mouse events.
-enum TControlStyleFlag {
-    csNoStdEvents, // MouseDown, MouseMove, MouseUp, OnClick and the pointer
-                   // notifications' events do not happen for it
-};
-using TControlStyle = TSet<TControlStyleFlag>;
-
 // What a control is to a screen reader. A window is a window to it; any
 // other control with no role is not shown, a windowed one's children being
 // shown in its place.
@@ -99,8 +92,6 @@ public:
     void SetCaption(const std::string& caption);
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
-    TControlStyle ControlStyle() const { return controlStyle_; }
-    void SetControlStyle(TControlStyle style) { controlStyle_ = style; }
 
     // The name and role a screen reader gives the control (the name in code
     // page 932).
@@ -138,7 +129,7 @@ public:
     virtual void Click();
     // What a left click at the control's centre does, for the keyboard and
     // screen readers: the press, the click and the release, unless the
-    // control is not showing, is covered or takes no mouse events.
+    // control is not showing or is covered.
     void ClickAtCentre();
     // The pointer-entered and pointer-left notifications. The default passes
     // them on to the parent, naming `control` (this control when it is the
@@ -175,7 +166,6 @@ private:
     TFont font_;
     std::string caption_;
     TAlign align_ = alNone;
-    TControlStyle controlStyle_;
     std::string accessibleName_;
     TAccessibleRole accessibleRole_ = arNone;
     bool tabStop_ = false;

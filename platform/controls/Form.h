@@ -9,15 +9,15 @@
 // user gives it when it is hidden and shown again.
 #pragma once
 
+#include "FocusRing.h"
 #include "Keys.h"
 #include "Set.h"
 #include "WinControl.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-class FormWidget;
+class NativeForm;
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
@@ -27,8 +27,6 @@ using TCloseQueryEvent = TEvent<TObject* /*Sender*/, bool& /*CanClose*/>;
 using TCloseEvent = TEvent<TObject* /*Sender*/, TCloseAction& /*Action*/>;
 using TKeyEvent = TEvent<TObject* /*Sender*/, TKeyCode& /*Key*/, TShiftState /*Shift*/>;
 
-enum TFocusDirection { fdLeft, fdUp, fdRight, fdDown };
-
 class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* owner);
@@ -36,6 +34,9 @@ public:
 
     static const TClass& StaticClass();
     const TClass& ClassType() const override { return StaticClass(); }
+
+    // Every window that exists, in creation order.
+    static const std::vector<TForm*>& All();
 
     // Reads the window's description, registered for its class name with
     // RegisterWindowDescription.
@@ -59,32 +60,33 @@ public:
     // Runs OnDestroy, while the whole window still exists.
     void BeforeDestruction() override;
 
-    // A key pressed while the window is active. Ctrl with +, = or - steps
-    // every window's zoom up or down through whole multiples of the
-    // desktop's scale, Ctrl+0 goes back to 1, F11 turns full screen on and
-    // off. OnKeyDown hears the other keys and takes one by setting `key` to
-    // vkNone; of what it leaves, Tab and
+    // A key pressed while the window is active. The application's zoom keys
+    // (see WindowZoom) size every window. OnKeyDown hears the other keys
+    // and takes one by setting `key` to vkNone; of what it leaves, Tab and
     // Shift+Tab move the focus through the stops and Enter and Space click
     // the focused control. `key` is vkNone afterwards when the window used it.
     void KeyDown(TKeyCode& key, TShiftState shift);
-    // The control that the keyboard's focus is on, if any.
-    TControl* KeyFocus() const { return keyFocus_; }
-    void SetKeyFocus(TControl* control);
-    // The focus to the next showing stop in tab order (the previous one when
-    // not `forward`), round from the last to the first; the first (last)
-    // when there is no focus.
-    void FocusNext(bool forward);
-    // The focus to the control of `among` whose centre is nearest in
-    // `direction` from the focused control's, weighing distance across the
-    // direction double; to the first showing one when the focus is on none
-    // of them. It stays where it is when none lies that way.
-    void FocusNearest(TFocusDirection direction, const std::vector<TControl*>& among);
-    // The mark around the focused control shows from the first key until the
-    // next mouse press, in any window, so that a mouse user never sees it.
+    // The control that the keyboard's focus is on, if any (see FocusRing).
+    TControl* KeyFocus() const { return focus_.Focus(); }
+    void SetKeyFocus(TControl* control) { focus_.SetFocus(control); }
+    void FocusNext(bool forward) { focus_.Next(forward); }
+    void FocusNearest(TFocusDirection direction, const std::vector<TControl*>& among) {
+        focus_.Nearest(direction, among);
+    }
+    // The mark around the focused control shows while the keyboard is in
+    // use (see FocusMark).
     bool FocusMarkShown() const;
     void MousePressed();
     // `control` leaves this window: destroyed, or moved out of it.
-    void ControlLeaving(TControl* control);
+    void ControlLeaving(TControl* control) { focus_.Leaving(control); }
+
+    // The window on the window system's side; for the platform's own use.
+    NativeForm& Frame() const { return *frame_; }
+    // From the window system: shown, moved by the user.
+    void WindowShown();
+    void WindowMoved(TPoint topLeft);
+    // Centres the window, with its frame, on the screen.
+    void CentreOnScreen();
 
     TKeyEvent OnKeyDown;
 
@@ -100,29 +102,12 @@ protected:
     void AppearanceChanged() override;
 
 private:
-    friend class FormWidget;
-    FormWidget& window() const;
     void applyWindowFlags();
-    void shown();
+    void invalidateFocusMark();
 
+    NativeForm* frame_;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TFormBorderStyle borderStyle_ = bsSizeable;
     bool placed_ = false; // centred at its first showing
-    TControl* keyFocus_ = nullptr;
-
-    std::vector<TControl*> tabStops() const;
-    void invalidateFocusMark();
+    FocusRing focus_;
 };
-
-// The ring of the focus mark around `control`, in its parent's pixels: two
-// pixels wide, just outside the control.
-TRect FocusMarkRect(const TControl& control);
-// Paints the focus mark in `ring`, gold with a black edge inside and out, to
-// show on light and dark pictures alike.
-void PaintFocusMark(TCanvas& canvas, const TRect& ring);
-
-// Makes `text`, the description of the window class `className`, known by
-// `sourceName` (such as "Main.form"); the executable registers its embedded
-// descriptions before it creates windows.
-void RegisterWindowDescription(const std::string& className, std::string_view text,
-                               const std::string& sourceName);

@@ -3,8 +3,7 @@
 #include "Accessibility.h"
 #include "ClassBuilder.h"
 #include "CodePage.h"
-#include "MemoEdit.h"
-#include "NativeWidget.h"
+#include "WindowSystem.h"
 
 EMemoTooLarge::EMemoTooLarge() : Exception("文字列の大きさが ﾒﾓ の制限を越えました"_sjis) {}
 
@@ -27,8 +26,10 @@ private:
 };
 
 TMemo::TMemo(TComponent* owner)
-    : TWinControl(owner, std::make_unique<NativeWidget>(std::make_unique<MemoEdit>())),
-      lines_(std::make_unique<MemoLines>(*this)) {
+    : TWinControl(owner, WindowGivenLater{}), lines_(std::make_unique<MemoLines>(*this)) {
+    std::unique_ptr<NativeTextBox> box = WindowSystem::Current().CreateTextBox(*this);
+    box_ = box.get();
+    SetWindow(std::move(box));
     SetColor(clWindow);
     SetBounds(0, 0, 185, 89);
     AppearanceChanged();
@@ -64,19 +65,19 @@ void TMemo::SetText(const std::string& text) {
     std::string shown;
     for (const std::string& line : TStrings::SplitLines(text))
         shown += (shown.empty() ? "" : "\n") + line;
-    edit().showText(shown);
-    Accessibility::textChanged(*this);
+    box_->ShowText(shown);
+    Accessibility::TextChanged(*this);
 }
 
 void TMemo::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    edit().setReadOnly(readOnly);
+    box_->SetReadOnly(readOnly);
 }
 
 void TMemo::SetWordWrap(bool wordWrap) {
     displayLines_.reset();
     wordWrap_ = wordWrap;
-    edit().setWordWrap(wordWrap);
+    box_->SetWordWrap(wordWrap);
 }
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {
@@ -84,13 +85,13 @@ void TMemo::SetScrollBars(TScrollStyle scrollBars) {
     scrollBars_ = scrollBars;
     const bool vertical = scrollBars == ssVertical || scrollBars == ssBoth;
     const bool horizontal = scrollBars == ssHorizontal || scrollBars == ssBoth;
-    edit().setScrollBars(vertical, horizontal);
+    box_->SetScrollBars(vertical, horizontal);
 }
 
 void TMemo::SetBorderStyle(TFormBorderStyle style) {
     displayLines_.reset();
     borderStyle_ = style;
-    edit().setBorder(style != bsNone);
+    box_->SetBorder(style != bsNone);
 }
 
 const std::vector<std::string>& TMemo::DisplayLines() const {
@@ -100,13 +101,13 @@ const std::vector<std::string>& TMemo::DisplayLines() const {
 }
 
 std::vector<std::string> TMemo::layOut() const {
-    return MemoEdit::layOut(TStrings::SplitLines(text_), const_cast<TMemo*>(this)->Font(),
-                            wordWrap_, wrapWidth());
+    return WindowSystem::Current().LayOut(TStrings::SplitLines(text_),
+                                          const_cast<TMemo*>(this)->Font(), wordWrap_, wrapWidth());
 }
 
 void TMemo::AppearanceChanged() {
     displayLines_.reset();
-    edit().setAppearance(Font(), Color());
+    box_->SetAppearance(Font(), Color());
 }
 
 void TMemo::BoundsChanged(const TRect& previous) {
@@ -114,13 +115,9 @@ void TMemo::BoundsChanged(const TRect& previous) {
     displayLines_.reset();
 }
 
-MemoEdit& TMemo::edit() const {
-    return static_cast<MemoEdit&>(*Widget());
-}
-
 // The width the text wraps at: the box less its frame, its vertical scroll
 // bar and the text margins.
 int TMemo::wrapWidth() const {
-    return edit().textWidth(Width(), borderStyle_ != bsNone,
-                            scrollBars_ == ssVertical || scrollBars_ == ssBoth);
+    return box_->TextWidth(Width(), borderStyle_ != bsNone,
+                           scrollBars_ == ssVertical || scrollBars_ == ssBoth);
 }

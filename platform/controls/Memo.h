@@ -28,7 +28,7 @@ public:
     EMemoTooLarge();
 };
 
-class MemoEdit;
+class NativeTextBox;
 
 class TMemo : public TWinControl {
 public:
@@ -64,11 +64,11 @@ protected:
 
 private:
     class MemoLines;
-    MemoEdit& edit() const;
     int wrapWidth() const;
 
     std::vector<std::string> layOut() const;
 
+    NativeTextBox* box_;
     std::unique_ptr<MemoLines> lines_;
     mutable std::optional<std::vector<std::string>> displayLines_;
     std::string text_;

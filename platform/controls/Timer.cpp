@@ -1,12 +1,15 @@
 #include "Timer.h"
 
 #include "ClassBuilder.h"
-#include "IntervalTimer.h"
+#include "WindowEvents.h"
+#include "WindowSystem.h"
 
 TTimer::TTimer(TComponent* owner)
-    : TComponent(owner), timer_(std::make_unique<IntervalTimer>([this] {
-          if (OnTimer)
-              OnTimer(this);
+    : TComponent(owner), timer_(WindowSystem::Current().CreateTimer([this] {
+          WindowEvents::Enter([this] {
+              if (OnTimer)
+                  OnTimer(this);
+          });
       })) {
     update();
 }
@@ -35,7 +38,7 @@ void TTimer::SetInterval(int interval) {
 
 // Enabling or changing the interval starts the count anew.
 void TTimer::update() {
-    timer_->stop();
+    timer_->Stop();
     if (enabled_ && interval_ > 0)
-        timer_->start(interval_);
+        timer_->Start(interval_);
 }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class IntervalTimer;
+class NativeTimer;
 
 class TTimer : public TComponent {
 public:
@@ -27,7 +27,7 @@ public:
 private:
     void update();
 
-    std::unique_ptr<IntervalTimer> timer_;
+    std::unique_ptr<NativeTimer> timer_;
     bool enabled_ = true;
     int interval_ = 1000;
 };

@@ -2,21 +2,22 @@
 
 #include "Canvas.h"
 #include "ClassBuilder.h"
-#include "ControlWidget.h"
+#include "FocusMark.h"
 #include "Form.h"
-#include "NativeWidget.h"
+#include "WindowSystem.h"
 
 TWinControl::TWinControl(TComponent* owner)
-    : TWinControl(owner, std::make_unique<NativeWidget>(std::make_unique<ControlWidget>())) {}
+    : TControl(owner), window_(WindowSystem::Current().CreateWindow(*this)) {}
 
-TWinControl::TWinControl(TComponent* owner, std::unique_ptr<NativeWidget> widget)
-    : TControl(owner), widget_(std::move(widget)) {
-    ControlWidget::bind(widget_->get(), this);
+TWinControl::TWinControl(TComponent* owner, WindowGivenLater) : TControl(owner) {}
+
+void TWinControl::SetWindow(std::unique_ptr<NativeWindow> window) {
+    window_ = std::move(window);
 }
 
 TWinControl::~TWinControl() {
-    // Children that outlive this control keep their widgets: take them out
-    // before Qt would delete them with ours.
+    // Children that outlive this control keep their windows: take them out
+    // before the window system would destroy them with ours.
     while (!controls_.empty())
         controls_.back()->SetParent(nullptr);
 }
@@ -36,26 +37,26 @@ TControl* TWinControl::ControlAtPos(TPoint point) const {
 }
 
 void TWinControl::Invalidate() {
-    widget_->invalidate();
+    window_->Invalidate(std::nullopt);
 }
 
 void TWinControl::Repaint() {
-    widget_->repaint();
+    window_->Repaint(std::nullopt);
 }
 
 void TWinControl::InvalidateRect(const TRect& rect) {
-    widget_->invalidate(rect);
+    window_->Invalidate(rect);
 }
 
 void TWinControl::RepaintRect(const TRect& rect) {
-    widget_->repaint(rect);
+    window_->Repaint(rect);
 }
 
 bool TWinControl::Showing() const {
-    return widget_->visible();
+    return window_->Visible();
 }
 
-void TWinControl::PaintWidget(TCanvas& canvas, const TRect& dirty) {
+void TWinControl::PaintWindow(TCanvas& canvas, const TRect& dirty) {
     canvas.Font().Assign(Font());
     EraseBackground(canvas);
     Paint(canvas);
@@ -72,7 +73,7 @@ void TWinControl::PaintWidget(TCanvas& canvas, const TRect& dirty) {
     }
     if (const TForm* form = ParentForm();
         form && form->FocusMarkShown() && form->KeyFocus()->Parent() == this)
-        PaintFocusMark(canvas, FocusMarkRect(*form->KeyFocus()));
+        FocusMark::Paint(canvas, FocusMark::Ring(*form->KeyFocus()));
 }
 
 void TWinControl::GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) {
@@ -91,7 +92,7 @@ void TWinControl::EraseBackground(TCanvas& canvas) {
 }
 
 void TWinControl::BoundsChanged(const TRect&) {
-    widget_->setGeometry(BoundsRect());
+    window_->SetBounds(BoundsRect());
     AlignControls();
 }
 
@@ -103,14 +104,14 @@ void TWinControl::AlignControls() {
 }
 
 void TWinControl::VisibleChanged() {
-    widget_->setVisible(Visible());
+    window_->SetVisible(Visible());
 }
 
 void TWinControl::ParentChanged(TWinControl*) {
     const bool visible = Visible();
-    widget_->setParent(Parent() ? &Parent()->Widget() : nullptr);
-    widget_->setGeometry(BoundsRect());
-    widget_->setVisible(visible && Parent());
+    window_->SetParent(Parent() ? &Parent()->Window() : nullptr);
+    window_->SetBounds(BoundsRect());
+    window_->SetVisible(visible && Parent());
 }
 
 void TWinControl::insertControl(TControl* control) {

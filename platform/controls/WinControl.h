@@ -1,8 +1,9 @@
-// TWinControl: a control with a window of its own, one widget nested as the
-// controls are nested. It paints its background and itself, then its visible
-// graphic children in creation order; its windowed children lie above them.
+// TWinControl: a control with a window of its own, one window of the window
+// system's nested as the controls are nested. It paints its background and
+// itself, then its visible graphic children in creation order; its windowed
+// children lie above them.
 //
-// Ownership: the control owns its widget and deletes it; nothing else does.
+// Ownership: the control owns its window and deletes it; nothing else does.
 #pragma once
 
 #include "Control.h"
@@ -13,8 +14,7 @@
 // The border of a window or text box.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
-// The control's widget on the window system's side; see qt/NativeWidget.h.
-class NativeWidget;
+class NativeWindow;
 
 class TWinControl : public TControl {
 public:
@@ -36,11 +36,12 @@ public:
     void RepaintRect(const TRect& rect);
     bool Showing() const override;
 
-    // The control's widget; for the platform's own use.
-    NativeWidget& Widget() const { return *widget_; }
-    // Paints the widget: background, Paint, graphic children. Called by the
-    // widget's paint event.
-    void PaintWidget(TCanvas& canvas, const TRect& dirty);
+    // The control's window on the window system's side; for the platform's
+    // own use.
+    NativeWindow& Window() const { return *window_; }
+    // Paints the window within `dirty`: background, Paint, graphic children,
+    // the focus mark. Called when the window system paints it.
+    void PaintWindow(TCanvas& canvas, const TRect& dirty);
 
     void GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) override;
     // Where children aligned to the client area go: the client rectangle, less
@@ -50,10 +51,11 @@ public:
     void AlignControls();
 
 protected:
-    // For subclasses with a widget of another kind (a top-level window, a
-    // text box); the widget is bound to the control, so that its mouse and
-    // paint events reach it.
-    TWinControl(TComponent* owner, std::unique_ptr<NativeWidget> widget);
+    // For subclasses with a window of another kind (a top-level window, a
+    // text box), which give it with SetWindow in their constructor.
+    struct WindowGivenLater {};
+    TWinControl(TComponent* owner, WindowGivenLater);
+    void SetWindow(std::unique_ptr<NativeWindow> window);
 
     // Fills the background with Color; a control that paints all of itself,
     // or wants what was there before, overrides it to do nothing.
@@ -68,6 +70,6 @@ private:
     void insertControl(TControl* control);
     void removeControl(TControl* control);
 
-    std::unique_ptr<NativeWidget> widget_;
+    std::unique_ptr<NativeWindow> window_;
     std::vector<TControl*> controls_;
 };

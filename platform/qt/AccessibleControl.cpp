@@ -1,12 +1,10 @@
 #include "AccessibleControl.h"
 
-#include "ControlWidget.h"
-#include "EventEntry.h"
+#include "Accessibility.h"
 #include "Form.h"
-#include "MouseTracker.h"
-#include "NativeWidget.h"
 #include "QtBridge.h"
-#include "WinControl.h"
+#include "WidgetWindow.h"
+#include "WindowEvents.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,57 +23,20 @@ std::unordered_map<const TControl*, QAccessible::Id>& graphicInterfaces() {
     return interfaces;
 }
 
-// The visible controls under `parent` that show to a screen reader, in
-// creation order; a windowed control without a role gives its own. Windowed
-// children lie above the graphic ones and later ones above earlier ones, so
-// one that covers the whole parent (the opening picture) hides all before it.
-void collectChildren(const TWinControl& parent, std::vector<TControl*>& children) {
-    const TRect client = parent.ClientRect();
-    std::optional<int> cover;
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-        const TControl* control = parent.Controls(i);
-        const TRect bounds = control->BoundsRect();
-        if (control->Visible() && dynamic_cast<const TWinControl*>(control) && bounds.Left <= 0 &&
-            bounds.Top <= 0 && bounds.Right >= client.Right && bounds.Bottom >= client.Bottom)
-            cover = i;
-    }
-    for (int i = cover.value_or(0); i < parent.ControlCount(); ++i) {
-        TControl* control = parent.Controls(i);
-        const bool beneath = cover && !dynamic_cast<const TWinControl*>(control);
-        if (!control->Visible() || beneath)
-            continue;
-        if (control->AccessibleRole() != arNone)
-            children.push_back(control);
-        else if (const auto* windowed = dynamic_cast<const TWinControl*>(control))
-            collectChildren(*windowed, children);
-    }
-}
-
 // The widget a control is drawn on: its own, or its parent's.
 QWidget* hostWidget(const TControl& control) {
     if (const auto* windowed = dynamic_cast<const TWinControl*>(&control))
-        return windowed->Widget().get();
-    return control.Parent() ? control.Parent()->Widget().get() : nullptr;
+        return &WidgetWindow::WidgetOf(*windowed);
+    return control.Parent() ? &WidgetWindow::WidgetOf(*control.Parent()) : nullptr;
 }
 
 } // namespace
 
-bool AccessibleControl::exposed(const TControl& control) {
-    if (dynamic_cast<const TForm*>(&control))
-        return true;
-    if (control.AccessibleRole() == arNone)
-        return false;
-    for (const TControl* parent = control.Parent(); parent; parent = parent->Parent())
-        if (!parent->Visible())
-            return false;
-    return control.Parent() != nullptr;
-}
-
 QAccessibleInterface* AccessibleControl::of(TControl* control) {
-    if (!control || !exposed(*control))
+    if (!control || !Accessibility::Exposed(*control))
         return nullptr;
     if (const auto* windowed = dynamic_cast<const TWinControl*>(control))
-        return QAccessible::queryAccessibleInterface(windowed->Widget().get());
+        return QAccessible::queryAccessibleInterface(&WidgetWindow::WidgetOf(*windowed));
     auto& interfaces = graphicInterfaces();
     if (const auto found = interfaces.find(control); found != interfaces.end())
         return QAccessible::accessibleInterface(found->second);
@@ -98,19 +59,18 @@ void AccessibleControl::forgetGraphic(const TControl* control) {
 
 QObject* AccessibleControl::object() const {
     if (const auto* windowed = dynamic_cast<const TWinControl*>(control_))
-        return windowed->Widget().get();
+        return &WidgetWindow::WidgetOf(*windowed);
     return nullptr;
 }
 
 // In full screen a form's widget lies in the full-screen window.
 QWindow* AccessibleControl::window() const {
     const TForm* form = control_ ? control_->ParentForm() : nullptr;
-    return form ? form->Widget()->window()->windowHandle() : nullptr;
+    return form ? WidgetWindow::WidgetOf(*form).window()->windowHandle() : nullptr;
 }
 
 QAccessibleInterface* AccessibleControl::focusChild() const {
-    const TForm* form = dynamic_cast<const TForm*>(control_);
-    return form ? of(form->KeyFocus()) : nullptr;
+    return control_ ? of(Accessibility::FocusChild(*control_)) : nullptr;
 }
 
 QAccessibleInterface* AccessibleControl::childAt(int x, int y) const {
@@ -125,14 +85,11 @@ QAccessibleInterface* AccessibleControl::parent() const {
         return nullptr;
     if (const auto* form = dynamic_cast<const TForm*>(control_)) {
         // In full screen: the full-screen window.
-        if (QWidget* host = form->Widget()->parentWidget())
+        if (QWidget* host = WidgetWindow::WidgetOf(*form).parentWidget())
             return QAccessible::queryAccessibleInterface(host);
         return QAccessible::queryAccessibleInterface(qApp);
     }
-    for (TControl* parent = control_->Parent(); parent; parent = parent->Parent())
-        if (exposed(*parent))
-            return of(parent);
-    return nullptr;
+    return of(Accessibility::Parent(*control_));
 }
 
 QAccessibleInterface* AccessibleControl::child(int index) const {
@@ -155,11 +112,7 @@ int AccessibleControl::indexOfChild(const QAccessibleInterface* child) const {
 QString AccessibleControl::text(QAccessible::Text kind) const {
     if (!control_ || kind != QAccessible::Name)
         return {};
-    if (!control_->AccessibleName().empty())
-        return toQString(control_->AccessibleName());
-    if (dynamic_cast<const TForm*>(control_) || control_->AccessibleRole() == arStaticText)
-        return toQString(control_->Caption());
-    return {};
+    return toQString(Accessibility::Name(*control_));
 }
 
 QRect AccessibleControl::rect() const {
@@ -175,18 +128,18 @@ QRect AccessibleControl::rect() const {
 QAccessible::Role AccessibleControl::role() const {
     if (!control_)
         return QAccessible::NoRole;
-    if (dynamic_cast<const TForm*>(control_))
+    switch (Accessibility::RoleOf(*control_)) {
+    case Accessibility::Role::Window:
         return QAccessible::Window;
-    switch (control_->AccessibleRole()) {
-    case arButton:
+    case Accessibility::Role::Button:
         return QAccessible::Button;
-    case arGraphic:
+    case Accessibility::Role::Graphic:
         return QAccessible::Graphic;
-    case arStaticText:
+    case Accessibility::Role::StaticText:
         return QAccessible::StaticText;
-    case arText:
+    case Accessibility::Role::Text:
         return QAccessible::EditableText;
-    case arNone:
+    case Accessibility::Role::None:
         break;
     }
     return QAccessible::NoRole;
@@ -198,31 +151,24 @@ QAccessible::State AccessibleControl::state() const {
         state.invalid = true;
         return state;
     }
-    if (const auto* form = dynamic_cast<const TForm*>(control_)) {
-        state.invisible = !form->Showing();
-        state.active = form->Widget()->isActiveWindow();
-        return state;
-    }
-    state.invisible = !control_->Showing();
-    // A disabled look laid over it takes its clicks and keys.
-    state.disabled = control_->Covered();
-    state.focusable = control_->TabStop();
-    const TForm* form = control_->ParentForm();
-    state.focused = form && form->KeyFocus() == control_;
-    if (control_->AccessibleRole() == arText || control_->AccessibleRole() == arStaticText) {
-        state.readOnly = true;
-        state.multiLine = control_->AccessibleRole() == arText;
-    }
+    const Accessibility::State told = Accessibility::StateOf(*control_);
+    state.invisible = told.Invisible;
+    state.disabled = told.Disabled;
+    state.focusable = told.Focusable;
+    state.focused = told.Focused;
+    state.readOnly = told.ReadOnly;
+    state.multiLine = told.MultiLine;
+    if (const auto* form = dynamic_cast<const TForm*>(control_))
+        state.active = form->Frame().Active();
     return state;
 }
 
 void* AccessibleControl::interface_cast(QAccessible::InterfaceType type) {
     if (!control_)
         return nullptr;
-    const TAccessibleRole kind = control_->AccessibleRole();
-    if (type == QAccessible::ActionInterface && kind == arButton)
+    if (type == QAccessible::ActionInterface && Accessibility::Pressable(*control_))
         return static_cast<QAccessibleActionInterface*>(this);
-    if (type == QAccessible::TextInterface && (kind == arText || kind == arStaticText))
+    if (type == QAccessible::TextInterface && Accessibility::HasText(*control_))
         return static_cast<QAccessibleTextInterface*>(this);
     return nullptr;
 }
@@ -232,18 +178,15 @@ QStringList AccessibleControl::actionNames() const {
 }
 
 // Pressed from the event loop, not from inside the screen reader's call: the
-// press may ask a question in a modal box. Like a click, it reaches no window
-// behind an open box, nor one whose control the mouse holds.
+// press may ask a question in a modal box.
 void AccessibleControl::doAction(const QString& actionName) {
     if (!control_ || actionName != pressAction())
         return;
     const QAccessible::Id id = QAccessible::uniqueId(this);
     QTimer::singleShot(0, qApp, [id] {
         auto* self = dynamic_cast<AccessibleControl*>(QAccessible::accessibleInterface(id));
-        if (!self || !self->control_ || QApplication::activeModalWidget() ||
-            MouseTracker::instance().capture())
-            return;
-        EnterFromEventLoop([self] { self->control_->ClickAtCentre(); });
+        if (self && self->control_)
+            WindowEvents::ScreenReaderPress(*self->control_);
     });
 }
 
@@ -271,18 +214,19 @@ QString AccessibleControl::attributes(int offset, int* startOffset, int* endOffs
 // Qt describes them. A hidden window has none.
 std::vector<QAccessibleInterface*> AccessibleControl::children() const {
     std::vector<QAccessibleInterface*> all;
+    if (!control_)
+        return all;
+    for (TControl* control : Accessibility::Children(*control_))
+        if (QAccessibleInterface* child = of(control))
+            all.push_back(child);
     const auto* windowed = dynamic_cast<const TWinControl*>(control_);
     if (!windowed || (dynamic_cast<const TForm*>(windowed) && !windowed->Visible()))
         return all;
-    std::vector<TControl*> controls;
-    collectChildren(*windowed, controls);
-    for (TControl* control : controls)
-        if (QAccessibleInterface* child = of(control))
-            all.push_back(child);
-    for (QObject* object : windowed->Widget()->children())
-        if (auto* widget = qobject_cast<QWidget*>(object);
-            widget && !widget->isWindow() && !ControlWidget::boundTo(widget) &&
-            widget->isVisibleTo(windowed->Widget().get()))
+    QWidget& own = WidgetWindow::WidgetOf(*windowed);
+    for (QObject* object : own.children())
+        if (auto* widget = qobject_cast<QWidget*>(object); widget && !widget->isWindow() &&
+                                                           !WidgetWindow::BoundTo(widget) &&
+                                                           widget->isVisibleTo(&own))
             if (QAccessibleInterface* child = QAccessible::queryAccessibleInterface(widget))
                 all.push_back(child);
     return all;

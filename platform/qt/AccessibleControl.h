@@ -1,6 +1,6 @@
 // One control to Qt's accessibility: its role, name, place and state, its
 // children as a screen reader walks them, a press for a button and the text
-// of a text. For the platform's own sources only.
+// of a text, as the controls' accessibility rules decide them.
 #pragma once
 
 #include <QAccessible>
@@ -18,9 +18,6 @@ public:
     // The interface of `control` (made when needed), or null for a control
     // that does not show to a screen reader.
     static QAccessibleInterface* of(TControl* control);
-    // The control shows to a screen reader: a window, or a control with a
-    // role whose parents all show.
-    static bool exposed(const TControl& control);
     // A graphic control is going away: so is the interface made for it.
     static void forgetGraphic(const TControl* control);
     TControl* control() const { return control_; }

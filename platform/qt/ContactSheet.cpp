@@ -1,14 +1,11 @@
-// The window pictures and contact sheets of ContactSheet.h (in controls/):
-// grabbing, scaling, drawing text and encoding PNG are Qt's work, so they are
-// done here. The PNG is encoded in memory and written with the path's own
-// bytes, as Qt's file names would pass through a conversion of their own.
+// The contact sheets of ContactSheet.h (in controls/): scaling, drawing text
+// and encoding PNG are Qt's work, so they are done here. The PNG is encoded in memory and written
+// with the path's own bytes, as Qt's file names would pass through a conversion of their own.
 #include "ContactSheet.h"
 
 #include "CodePage.h"
 #include "Exception.h"
 #include "Font.h"
-#include "Form.h"
-#include "NativeWidget.h"
 #include "QtBridge.h"
 
 #include <QBuffer>
@@ -23,21 +20,6 @@
 #include <fstream>
 
 namespace {
-
-void toBitmap(const QImage& source, TBitmap& bitmap) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    bitmap.SetSize(image.width(), image.height(), pf24bit);
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        std::uint8_t* out = bitmap.ScanLine(y);
-        for (int x = 0; x < image.width(); ++x, out += 3) {
-            out[0] = static_cast<std::uint8_t>(qBlue(in[x]));
-            out[1] = static_cast<std::uint8_t>(qGreen(in[x]));
-            out[2] = static_cast<std::uint8_t>(qRed(in[x]));
-        }
-    }
-    bitmap.Changed();
-}
 
 void writeFile(const std::string& path, const QByteArray& bytes) {
     std::error_code ignored;
@@ -58,10 +40,6 @@ void writeFile(const std::string& path, const QByteArray& bytes) {
 }
 
 } // namespace
-
-void GrabWindow(TForm& form, TBitmap& bitmap) {
-    toBitmap(form.Widget()->grab().toImage(), bitmap);
-}
 
 void WriteContactSheet(const std::vector<TSheetFrame>& frames, const TSheetLayout& layout,
                        const std::string& path) {

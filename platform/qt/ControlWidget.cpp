@@ -1,10 +1,8 @@
 #include "ControlWidget.h"
 
-#include "EventEntry.h"
-#include "FirstFrame.h"
-#include "MouseTracker.h"
 #include "NativePainter.h"
-#include "WinControl.h"
+#include "QtBridge.h"
+#include "WindowEvents.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -12,57 +10,85 @@
 
 namespace {
 
-constexpr char controlProperty[] = "komaControl";
+std::optional<TMouseButton> mouseButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return mbLeft;
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return std::nullopt;
+    }
+}
+
+MouseAction mouseAction(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        return MouseAction::Press;
+    case QEvent::MouseButtonDblClick:
+        return MouseAction::DoubleClick;
+    case QEvent::MouseButtonRelease:
+        return MouseAction::Release;
+    default:
+        return MouseAction::Move;
+    }
+}
+
+MouseInput mouseInput(const QMouseEvent& event) {
+    MouseInput input;
+    input.Action = mouseAction(event.type());
+    if (input.Action != MouseAction::Move)
+        input.Button = mouseButton(event.button());
+    input.Shift = toShiftState(event.modifiers());
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton)
+        input.Shift.Include(ssLeft);
+    if (buttons & Qt::RightButton)
+        input.Shift.Include(ssRight);
+    if (buttons & Qt::MiddleButton)
+        input.Shift.Include(ssMiddle);
+    input.ButtonsHeld = buttons != Qt::NoButton;
+    const QPoint screen = event.globalPosition().toPoint();
+    input.Screen = {screen.x(), screen.y()};
+    return input;
+}
 
 } // namespace
 
-ControlWidget::ControlWidget(Qt::WindowFlags flags) : QWidget(nullptr, flags) {
+ControlWidget::ControlWidget(TWinControl& control, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), WidgetWindow(*this, control) {
     // The control paints every pixel it wants painted; what it leaves stays.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
 
-TWinControl* ControlWidget::controlOf(QWidget* widget) {
-    for (; widget; widget = widget->parentWidget())
-        if (TWinControl* control = boundTo(widget))
-            return control;
-    return nullptr;
-}
-
-TWinControl* ControlWidget::boundTo(const QWidget* widget) {
-    const QVariant control = widget->property(controlProperty);
-    return control.isValid() ? static_cast<TWinControl*>(control.value<void*>()) : nullptr;
-}
-
-void ControlWidget::bind(QWidget* widget, TWinControl* control) {
-    widget->setProperty(controlProperty, QVariant::fromValue(static_cast<void*>(control)));
-}
-
 void ControlWidget::paintEvent(QPaintEvent* event) {
-    TWinControl* control = controlOf(this);
     const QRect dirty = event->rect();
-    EnterFromEventLoop([&] {
-        QPainter painter(this);
-        NativePainter native(painter);
-        TCanvas canvas(native);
-        control->PaintWidget(canvas,
-                             {dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
-    });
-    FirstFrame::painted();
+    QPainter painter(this);
+    NativePainter surface(painter);
+    WindowEvents::Paint(Control(), surface,
+                        {dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* event) {
-    MouseTracker::instance().handle(*controlOf(this), *event);
+    mouse(*event);
 }
 
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    MouseTracker::instance().handle(*controlOf(this), *event);
+    mouse(*event);
 }
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* event) {
-    MouseTracker::instance().handle(*controlOf(this), *event);
+    mouse(*event);
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* event) {
-    MouseTracker::instance().handle(*controlOf(this), *event);
+    mouse(*event);
+}
+
+void ControlWidget::mouse(QMouseEvent& event) {
+    event.accept();
+    WindowEvents::Mouse(Control(), mouseInput(event));
 }

@@ -1,21 +1,14 @@
-// The QWidget of a windowed control: it hands painting and the mouse to its
-// control. For the platform's own sources only.
+// The QWidget of a windowed control: it hands painting and the mouse to the
+// controls through WindowEvents.
 #pragma once
+
+#include "WidgetWindow.h"
 
 #include <QWidget>
 
-class TWinControl;
-
-class ControlWidget : public QWidget {
+class ControlWidget : public QWidget, public WidgetWindow {
 public:
-    explicit ControlWidget(Qt::WindowFlags flags = {});
-
-    // The control that `widget`, or the nearest widget above it, belongs to.
-    static TWinControl* controlOf(QWidget* widget);
-    // The control whose own widget `widget` is, if any.
-    static TWinControl* boundTo(const QWidget* widget);
-    // Marks `widget` as the widget of `control`.
-    static void bind(QWidget* widget, TWinControl* control);
+    explicit ControlWidget(TWinControl& control, Qt::WindowFlags flags = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,4 +16,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void mouse(QMouseEvent& event);
 };

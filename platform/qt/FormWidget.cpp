@@ -1,28 +1,26 @@
 #include "FormWidget.h"
 
-#include "EventEntry.h"
 #include "QtBridge.h"
-#include "WindowScale.h"
+#include "QtWindowSystem.h"
+#include "WindowEvents.h"
 
 #include <QBackingStore>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHideEvent>
-#include <QScreen>
 #include <QWindow>
 #include <qpa/qplatformwindow.h>
 
-FormWidget* FormWidget::of(QWidget* widget) {
+FormWidget* FormWidget::Of(QWidget* widget) {
     for (; widget; widget = widget->parentWidget()) {
         if (auto* form = dynamic_cast<FormWidget*>(widget))
             return form;
-        if (WindowScale::instance().isHost(widget))
-            return WindowScale::instance().shownForm();
+        if (QtWindowSystem::Instance().IsFullScreenHost(widget))
+            return QtWindowSystem::Instance().FullScreenForm();
     }
     return nullptr;
 }
 
-void FormWidget::setFrame(TBorderIcons icons, TFormBorderStyle style) {
+void FormWidget::SetFrame(TBorderIcons icons, TFormBorderStyle style) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (icons.Contains(biSystemMenu))
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -38,7 +36,7 @@ void FormWidget::setFrame(TBorderIcons icons, TFormBorderStyle style) {
         setWindowFlags(flags);
 }
 
-void FormWidget::place(const TRect& bounds, bool sizeable) {
+void FormWidget::Place(const TRect& bounds, bool sizeable) {
     if (isWindow())
         move(bounds.Left, bounds.Top);
     if (sizeable)
@@ -47,30 +45,26 @@ void FormWidget::place(const TRect& bounds, bool sizeable) {
         setFixedSize(bounds.Width(), bounds.Height());
 }
 
-void FormWidget::setTitle(const std::string& caption) {
-    setWindowTitle(toQString(caption));
+void FormWidget::SetTitle(const std::string& title) {
+    setWindowTitle(toQString(title));
 }
 
-TRect FormWidget::frameBounds() const {
+TRect FormWidget::FrameBounds() const {
     const QRect frame = frameGeometry();
     return Bounds(frame.x(), frame.y(), frame.width(), frame.height());
 }
 
-std::optional<TRect> FormWidget::screenArea() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    const QRect area = screen->geometry();
-    return Bounds(area.x(), area.y(), area.width(), area.height());
+void FormWidget::Grab(TBitmap& bitmap) {
+    toBitmap(grab().toImage(), bitmap);
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
     // The window decides itself whether and how it closes.
     event->ignore();
-    EnterFromEventLoop([this] { form()->Close(); });
+    WindowEvents::CloseRequested(Form());
 }
 
-void FormWidget::rescaled() {
+void FormWidget::Rescaled() {
     if (!isWindow())
         return;
     // Qt keeps a shown window's backing store at the old scale: the window
@@ -83,7 +77,7 @@ void FormWidget::rescaled() {
         if (QPlatformWindow* native = window->handle())
             native->propagateSizeHints();
     }
-    centreOnScreen();
+    WindowEvents::Rescaled(Form());
     showAgain(shown);
 }
 
@@ -93,46 +87,43 @@ void FormWidget::showAgain(bool shown) {
     showingAgain_ = false;
 }
 
-void FormWidget::centreOnScreen() {
-    if (const std::optional<TRect> area = screenArea()) {
-        const QRect frame = frameGeometry();
-        move(area->Left + std::max(0, (area->Width() - frame.width()) / 2),
-             area->Top + std::max(0, (area->Height() - frame.height()) / 2));
-    }
-}
-
-void FormWidget::enterHost(QWidget& host) {
+void FormWidget::EnterHost(QWidget& host) {
     const bool shown = isVisible();
     setParent(&host);
-    WindowScale::instance().centre(*this);
+    CentreInHost();
     showAgain(shown);
 }
 
-void FormWidget::leaveHost() {
+void FormWidget::LeaveHost() {
     if (isWindow())
         return;
     const bool shown = isVisibleTo(parentWidget());
     setParent(nullptr, frame_);
-    rescaled();
+    Rescaled();
     showAgain(shown);
+}
+
+void FormWidget::CentreInHost() {
+    if (QWidget* host = parentWidget()) {
+        const TPoint corner =
+            CentredIn(Bounds(0, 0, host->width(), host->height()), width(), height());
+        move(corner.X, corner.Y);
+    }
 }
 
 void FormWidget::moveEvent(QMoveEvent* event) {
     ControlWidget::moveEvent(event);
     // A place in the full-screen window is not the window's own.
-    if (!isWindow())
-        return;
-    // The user moved the window: remember where, so that it stays there.
-    TForm* window = form();
-    window->StoreBounds(Bounds(x(), y(), window->Width(), window->Height()));
+    if (isWindow())
+        WindowEvents::Moved(Form(), {x(), y()});
 }
 
 void FormWidget::showEvent(QShowEvent* event) {
     ControlWidget::showEvent(event);
     if (!isWindow())
-        WindowScale::instance().centre(*this);
+        CentreInHost();
     if (!showingAgain_)
-        EnterFromEventLoop([this] { form()->shown(); });
+        WindowEvents::Shown(Form());
 }
 
 void FormWidget::hideEvent(QHideEvent* event) {

@@ -1,41 +1,37 @@
 // The top-level widget of a window (TForm): it hands the close box and the
-// window manager's close request to the window, remembers where the user
-// moves it, and tells the window when it is shown.
+// window manager's close request to the window, tells it where the user
+// moves it and when it is shown, and takes part in the zoom and full screen.
 #pragma once
 
 #include "ControlWidget.h"
 #include "Form.h"
-#include "Types.h"
 
-#include <optional>
-#include <string>
-
-class FormWidget : public ControlWidget {
+class FormWidget : public ControlWidget, public NativeForm {
 public:
-    FormWidget() : ControlWidget(Qt::Window) {}
+    explicit FormWidget(TForm& form) : ControlWidget(form, Qt::Window) {}
 
     // The form whose window `widget` is or lies in, the full-screen window
     // standing for the form it shows.
-    static FormWidget* of(QWidget* widget);
+    static FormWidget* Of(QWidget* widget);
 
-    // The window's frame, from its border icons and style. Qt hides a window
-    // whose frame changes.
-    void setFrame(TBorderIcons icons, TFormBorderStyle style);
-    // Moves the window, and sizes it (fixed unless the border can be sized).
-    void place(const TRect& bounds, bool sizeable);
-    void setTitle(const std::string& caption);
-    // The window with its frame, on the screen.
-    TRect frameBounds() const;
-    // The primary screen's area, if there is a screen.
-    static std::optional<TRect> screenArea();
+    void SetFrame(TBorderIcons icons, TFormBorderStyle style) override;
+    void Place(const TRect& bounds, bool sizeable) override;
+    void SetTitle(const std::string& title) override;
+    TRect FrameBounds() const override;
+    bool Active() const override { return isActiveWindow(); }
+    void Grab(TBitmap& bitmap) override;
+
+    TForm& Form() const { return static_cast<TForm&>(Control()); }
 
     // The windows' scale changed: the window takes its size in device pixels
-    // anew and is centred on the screen again.
-    void rescaled();
+    // anew and is placed again.
+    void Rescaled();
     // Full screen: the window becomes a part of the black full-screen window,
     // centred in it, and back again, each time as visible as it was.
-    void enterHost(QWidget& host);
-    void leaveHost();
+    void EnterHost(QWidget& host);
+    void LeaveHost();
+    // Centred in the full-screen window it lies in.
+    void CentreInHost();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -46,9 +42,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    TForm* form() { return static_cast<TForm*>(controlOf(this)); }
-    void centreOnScreen();
-
     // Shows the window again after a change of scale or of full screen,
     // which is no showing of the window's to tell of.
     void showAgain(bool shown);

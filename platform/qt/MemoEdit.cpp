@@ -48,11 +48,11 @@ protected:
 
 // Until the editor is made, the box takes the focus and the mouse as the
 // editor will: the focus passes on to it, and a click stays in the box.
-MemoEdit::MemoEdit() {
+MemoEdit::MemoEdit(TWinControl& memo) : WidgetWindow(*this, memo) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::StrongFocus);
-    FirstFrame::after(this, [this] { editor(); });
+    afterFirstFrame_ = FirstFrame::After([this] { editor(); });
 }
 
 QPlainTextEdit& MemoEdit::editor() {
@@ -85,34 +85,34 @@ void MemoEdit::apply() {
     editor_->setPalette(colours);
 }
 
-void MemoEdit::showText(const std::string& text) {
+void MemoEdit::ShowText(const std::string& text) {
     text_ = toQString(text);
     if (editor_)
         editor_->setPlainText(text_);
 }
 
-void MemoEdit::setReadOnly(bool readOnly) {
+void MemoEdit::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     apply();
 }
 
-void MemoEdit::setWordWrap(bool wordWrap) {
+void MemoEdit::SetWordWrap(bool wordWrap) {
     wordWrap_ = wordWrap;
     apply();
 }
 
-void MemoEdit::setScrollBars(bool vertical, bool horizontal) {
+void MemoEdit::SetScrollBars(bool vertical, bool horizontal) {
     verticalScrollBar_ = vertical;
     horizontalScrollBar_ = horizontal;
     apply();
 }
 
-void MemoEdit::setBorder(bool border) {
+void MemoEdit::SetBorder(bool border) {
     border_ = border;
     apply();
 }
 
-void MemoEdit::setAppearance(const TFont& font, TColor background) {
+void MemoEdit::SetAppearance(const TFont& font, TColor background) {
     font_ = toQFont(font);
     setFont(font_); // so that the editor is made in its own font, not the default one
     background_ = background;
@@ -121,7 +121,7 @@ void MemoEdit::setAppearance(const TFont& font, TColor background) {
     update();
 }
 
-int MemoEdit::textWidth(int width, bool border, bool verticalScrollBar) {
+int MemoEdit::TextWidth(int width, bool border, bool verticalScrollBar) {
     QPlainTextEdit& shown = editor();
     width -= 2 * textMargin;
     if (border)

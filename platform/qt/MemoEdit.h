@@ -2,35 +2,33 @@
 // and makes Qt's plain text editor for it only after the first frame, or
 // sooner when the editor is asked for, because the editor matches fonts and
 // lays out text as it is made. The editor offers the context menu of a
-// Japanese edit box instead of Qt's English one. For the platform's own
-// sources only.
+// Japanese edit box instead of Qt's English one.
 #pragma once
 
 #include "Colors.h"
+#include "WidgetWindow.h"
 
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QPlainTextEdit;
 class TFont;
 
-class MemoEdit : public QWidget {
+class MemoEdit : public QWidget, public WidgetWindow, public NativeTextBox {
 public:
-    MemoEdit();
+    explicit MemoEdit(TWinControl& memo);
 
-    // Text in code page 932, its lines broken by line feeds.
-    void showText(const std::string& text);
-    void setReadOnly(bool readOnly);
-    void setWordWrap(bool wordWrap);
-    void setScrollBars(bool vertical, bool horizontal);
-    void setBorder(bool border);
-    void setAppearance(const TFont& font, TColor background);
-    // The width left for the text in a box `width` pixels wide, with or
-    // without its border and vertical scroll bar.
-    int textWidth(int width, bool border, bool verticalScrollBar);
+    void ShowText(const std::string& text) override;
+    void SetReadOnly(bool readOnly) override;
+    void SetWordWrap(bool wordWrap) override;
+    void SetScrollBars(bool vertical, bool horizontal) override;
+    void SetBorder(bool border) override;
+    void SetAppearance(const TFont& font, TColor background) override;
+    int TextWidth(int width, bool border, bool verticalScrollBar) override;
 
     // The editor, made now when it has not been made yet.
     QPlainTextEdit& editor();
@@ -51,6 +49,7 @@ private:
     void apply();
 
     Editor* editor_ = nullptr; // a child, made by editor()
+    std::shared_ptr<void> afterFirstFrame_;
     QString text_;
     bool readOnly_ = false;
     bool wordWrap_ = true;

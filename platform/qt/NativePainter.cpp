@@ -139,11 +139,11 @@ int qtFlags(TTextFormat format) {
 
 } // namespace
 
-void NativePainter::fillRect(const TRect& rect, TColor color) {
+void NativePainter::FillRect(const TRect& rect, TColor color) {
     painter_.fillRect(toQRect(rect), toQColor(color));
 }
 
-void NativePainter::line(TPoint from, TPoint to, TColor color) {
+void NativePainter::Line(TPoint from, TPoint to, TColor color) {
     painter_.save();
     painter_.setPen(QPen(toQColor(color), 1));
     // Qt draws both end points; the platform leaves out the last one.
@@ -155,7 +155,7 @@ void NativePainter::line(TPoint from, TPoint to, TColor color) {
 
 // A bitmap that may be stretched whole is painted from its kept display form;
 // a larger one converts only the part that shows.
-void NativePainter::draw(TPoint at, const TBitmap& bitmap) {
+void NativePainter::Draw(TPoint at, const TBitmap& bitmap) {
     const QRect shown =
         QRect(at.X, at.Y, bitmap.Width(), bitmap.Height()) & paintableArea(painter_);
     if (shown.isEmpty())
@@ -178,7 +178,7 @@ void NativePainter::draw(TPoint at, const TBitmap& bitmap) {
         painter_.drawImage(shown.topLeft(), image, part);
 }
 
-void NativePainter::stretchDraw(const TRect& rect, const TBitmap& bitmap) {
+void NativePainter::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
     const QRect target = toQRect(rect);
     const QRect shown = target & paintableArea(painter_);
     if (shown.isEmpty())
@@ -201,8 +201,8 @@ void NativePainter::stretchDraw(const TRect& rect, const TBitmap& bitmap) {
     painter_.restore();
 }
 
-void NativePainter::text(const TRect& rect, const std::string& text, const TFont& font,
-                         TTextFormat format) {
+void NativePainter::Text(const TRect& rect, const std::string& text, const TFont& font,
+                         const TTextFormat& format) {
     painter_.save();
     painter_.setFont(toQFont(font));
     painter_.setPen(toQColor(font.Color()));
@@ -210,7 +210,7 @@ void NativePainter::text(const TRect& rect, const std::string& text, const TFont
     painter_.restore();
 }
 
-void NativePainter::within(const TRect& bounds, const std::function<void()>& paint) {
+void NativePainter::Within(const TRect& bounds, const std::function<void()>& paint) {
     painter_.save();
     painter_.translate(bounds.Left, bounds.Top);
     painter_.setClipRect(0, 0, bounds.Width(), bounds.Height(), Qt::IntersectClip);

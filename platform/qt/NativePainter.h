@@ -1,10 +1,10 @@
-// The painter under a TCanvas: Qt's, drawing in the platform's own types.
-// Made by the platform's painting for the time a control paints.
+// The surface under a TCanvas: Qt's painter, drawing in the platform's own
+// types. Made for the time a control paints.
 #pragma once
 
-#include "Canvas.h"
 #include "Colors.h"
 #include "Types.h"
+#include "WindowSystem.h"
 
 #include <QPainter>
 #include <functional>
@@ -13,18 +13,17 @@
 class TBitmap;
 class TFont;
 
-class NativePainter {
+class NativePainter : public PaintSurface {
 public:
     explicit NativePainter(QPainter& painter) : painter_(painter) {}
 
-    void fillRect(const TRect& rect, TColor color);
-    void line(TPoint from, TPoint to, TColor color);
-    void draw(TPoint at, const TBitmap& bitmap);
-    void stretchDraw(const TRect& rect, const TBitmap& bitmap);
-    void text(const TRect& rect, const std::string& text, const TFont& font, TTextFormat format);
-    // Runs `paint` with the origin at the top-left corner of `bounds` and
-    // clipped to them, then puts both back.
-    void within(const TRect& bounds, const std::function<void()>& paint);
+    void FillRect(const TRect& rect, TColor color) override;
+    void Line(TPoint from, TPoint to, TColor color) override;
+    void Draw(TPoint at, const TBitmap& bitmap) override;
+    void StretchDraw(const TRect& rect, const TBitmap& bitmap) override;
+    void Text(const TRect& rect, const std::string& text, const TFont& font,
+              const TTextFormat& format) override;
+    void Within(const TRect& bounds, const std::function<void()>& paint) override;
 
     static int textWidth(const TFont& font, const std::string& line);
     static int textHeight(const TFont& font);

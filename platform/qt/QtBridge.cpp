@@ -157,3 +157,18 @@ QFont toQFont(const TFont& source) {
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
+
+void toBitmap(const QImage& source, TBitmap& bitmap) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    bitmap.SetSize(image.width(), image.height(), pf24bit);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::uint8_t* out = bitmap.ScanLine(y);
+        for (int x = 0; x < image.width(); ++x, out += 3) {
+            out[0] = static_cast<std::uint8_t>(qBlue(in[x]));
+            out[1] = static_cast<std::uint8_t>(qGreen(in[x]));
+            out[2] = static_cast<std::uint8_t>(qRed(in[x]));
+        }
+    }
+    bitmap.Changed();
+}

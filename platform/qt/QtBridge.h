@@ -45,3 +45,6 @@ QImage toQImage(const TBitmap& bitmap, const std::vector<int>& columns,
                 const std::vector<int>& rows);
 // Each gives a null image for an empty bitmap or part, and when the image
 // cannot be allocated.
+
+// Fills `bitmap` with `image`, 24 bits a pixel.
+void toBitmap(const QImage& image, TBitmap& bitmap);

@@ -1,11 +1,8 @@
 #include "WindowKeys.h"
 
-#include "ControlWidget.h"
-#include "EventEntry.h"
-#include "Form.h"
 #include "FormWidget.h"
-#include "MouseTracker.h"
 #include "QtBridge.h"
+#include "WindowEvents.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -33,8 +30,8 @@ constexpr std::array namedKeys{
 };
 
 TForm* formOf(QObject* object) {
-    FormWidget* form = FormWidget::of(qobject_cast<QWidget*>(object));
-    return form ? dynamic_cast<TForm*>(ControlWidget::controlOf(form)) : nullptr;
+    FormWidget* form = FormWidget::Of(qobject_cast<QWidget*>(object));
+    return form ? &form->Form() : nullptr;
 }
 
 } // namespace
@@ -55,7 +52,7 @@ std::optional<std::pair<TKeyCode, TShiftState>> WindowKeys::translate(const QKey
 bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (TForm* form = formOf(watched))
-            EnterFromEventLoop([form] { form->MousePressed(); });
+            WindowEvents::MousePressed(*form);
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -67,11 +64,5 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     const auto key = translate(*static_cast<QKeyEvent*>(event));
     if (!form || !key)
         return false;
-    // While a mouse button holds a control, a key that asked a question in a
-    // box would take the release from it: the window waits for the release.
-    if (MouseTracker::instance().capture())
-        return true;
-    TKeyCode code = key->first;
-    EnterFromEventLoop([&] { form->KeyDown(code, key->second); });
-    return code == vkNone;
+    return WindowEvents::Key(*form, key->first, key->second);
 }

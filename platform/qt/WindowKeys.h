@@ -1,7 +1,6 @@
 // The keyboard for the windows: every key pressed in a window goes to its
 // TForm before the widget that has Qt's focus (a text box) sees it, and a
-// mouse press anywhere in a window hides its focus mark. For the platform's
-// own sources only.
+// mouse press anywhere in a window is told to it.
 #pragma once
 
 #include "Control.h"

@@ -3,11 +3,11 @@
 // a screen reader finds every control with its name, role and state.
 #include "CodePage.h"
 #include "ComponentClasses.h"
+#include "FocusMark.h"
 #include "GifWriter.h"
 #include "GuiApplication.h"
 #include "Koma.h"
 #include "Main.h"
-#include "NativeWidget.h"
 #include "Pictures.h"
 #include "Program.h"
 #include "ScopedApplication.h"
@@ -15,6 +15,7 @@
 #include "SystemPaths.h"
 #include "TempDir.h"
 #include "ThreeComics.h"
+#include "WidgetWindow.h"
 #include "WindowDescriptions.h"
 
 #include <QAccessible>
@@ -303,8 +304,8 @@ protected:
     }
 
     static void press(const Key& key) {
-        QTest::keyClick(shownWindow().Widget()->windowHandle(), static_cast<Qt::Key>(key.key),
-                        key.modifiers);
+        QTest::keyClick(WidgetWindow::WidgetOf(shownWindow()).windowHandle(),
+                        static_cast<Qt::Key>(key.key), key.modifiers);
         guiApplication().ProcessMessages();
     }
 
@@ -316,8 +317,8 @@ protected:
         const QPoint inHost = &host == &control ? QPoint(control.Width() / 2, control.Height() / 2)
                                                 : QPoint(control.Left() + control.Width() / 2,
                                                          control.Top() + control.Height() / 2);
-        const QPoint at = host.Widget()->mapTo(form.Widget().get(), inHost);
-        QWindow* window = form.Widget()->windowHandle();
+        const QPoint at = WidgetWindow::WidgetOf(host).mapTo(&WidgetWindow::WidgetOf(form), inHost);
+        QWindow* window = WidgetWindow::WidgetOf(form).windowHandle();
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         guiApplication().ProcessMessages();
@@ -377,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, KeyMap, testing::ValuesIn(keysAndClicks())
 
 QImage windowPixels(TForm& form) {
     guiApplication().ProcessMessages();
-    return form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return WidgetWindow::WidgetOf(form).grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 TEST_F(Screens, FocusMarkShowsFromTheFirstKeyUntilTheNextMousePress) {
@@ -388,7 +389,7 @@ TEST_F(Screens, FocusMarkShowsFromTheFirstKeyUntilTheNextMousePress) {
     ASSERT_EQ(FrmMain->KeyFocus(), FrmMain->BBuy);
     const QImage marked = windowPixels(*FrmMain);
     // PMain, the buttons' parent, lies at the window's top-left corner.
-    const TRect ring = FocusMarkRect(*FrmMain->BBuy);
+    const TRect ring = FocusMark::Ring(*FrmMain->BBuy);
     const TRect button = FrmMain->BBuy->BoundsRect();
     EXPECT_EQ(marked.pixelColor(ring.Left + 1, ring.Top + 1), QColor(255, 215, 0));
     EXPECT_EQ(marked.pixelColor(ring.Right - 2, ring.Bottom - 2), QColor(255, 215, 0));
@@ -403,8 +404,10 @@ TEST_F(Screens, FocusMarkShowsFromTheFirstKeyUntilTheNextMousePress) {
     EXPECT_EQ(changedOutsideTheRing, 0);
 
     // A press on the background, where no control takes it.
-    QTest::mousePress(FrmMain->Widget()->windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::mouseRelease(FrmMain->Widget()->windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mousePress(WidgetWindow::WidgetOf(*FrmMain).windowHandle(), Qt::LeftButton, {},
+                      QPoint(3, 3));
+    QTest::mouseRelease(WidgetWindow::WidgetOf(*FrmMain).windowHandle(), Qt::LeftButton, {},
+                        QPoint(3, 3));
     EXPECT_TRUE(windowPixels(*FrmMain) == mouseUsers) << "the mark is gone with the mouse";
     EXPECT_EQ(FrmMain->KeyFocus(), FrmMain->BBuy) << "the focus stays for the next key";
     press({Qt::Key_Tab});
@@ -425,7 +428,7 @@ TEST_F(Screens, FocusMarkIsGoneInEveryWindowAfterAMousePress) {
 
 TEST_F(Screens, KeysWaitWhileTheMouseHoldsAControl) {
     reach(Screen::Selection);
-    QWindow* window = FrmSelect->Widget()->windowHandle();
+    QWindow* window = WidgetWindow::WidgetOf(*FrmSelect).windowHandle();
     const QPoint thumbnail(20 + 48, 30 + 67);
     QTest::mousePress(window, Qt::LeftButton, {}, thumbnail);
     press({Qt::Key_Escape}); // would ask to quit, taking the release from the press
@@ -467,7 +470,8 @@ void walk(QAccessibleInterface* parent, std::vector<Node>& nodes) {
 }
 
 std::vector<Node> tree(TForm& form) {
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.Widget().get());
+    QAccessibleInterface* window =
+        QAccessible::queryAccessibleInterface(&WidgetWindow::WidgetOf(form));
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8("漫画見本"));
     std::vector<Node> nodes;
@@ -516,7 +520,8 @@ TEST_F(Screens, ViewerShowsEveryControlToAScreenReader) {
     EXPECT_EQ(find(nodes, QAccessible::EditableText, "通販の案内"), nullptr) << "panel closed";
 
     // A screen reader's press is the click.
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FrmMain->Widget().get());
+    QAccessibleInterface* window =
+        QAccessible::queryAccessibleInterface(&WidgetWindow::WidgetOf(*FrmMain));
     QAccessibleInterface* next = nullptr;
     for (int i = 0; i < window->childCount(); ++i)
         if (window->child(i)->text(QAccessible::Name) == QString::fromUtf8("次のページ"))

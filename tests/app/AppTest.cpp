@@ -4,7 +4,6 @@
 #include "GuiApplication.h"
 #include "Koma.h"
 #include "Main.h"
-#include "NativeWidget.h"
 #include "Pictures.h"
 #include "Program.h"
 #include "ScopedApplication.h"
@@ -12,6 +11,7 @@
 #include "SystemPaths.h"
 #include "TempDir.h"
 #include "ThreeComics.h"
+#include "WidgetWindow.h"
 #include "WindowDescriptions.h"
 
 #include <QTest>
@@ -47,9 +47,10 @@ protected:
     void start() { CreateWindows(); }
 
     void click(TForm& form, TControl& control) {
-        QWindow* window = form.Widget()->windowHandle();
-        const QPoint at = control.Parent()->Widget()->mapTo(
-            form.Widget().get(), QPoint(control.Left() + 2, control.Top() + 2));
+        QWindow* window = WidgetWindow::WidgetOf(form).windowHandle();
+        const QPoint at = WidgetWindow::WidgetOf(*control.Parent())
+                              .mapTo(&WidgetWindow::WidgetOf(form),
+                                     QPoint(control.Left() + 2, control.Top() + 2));
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
     }

@@ -7,11 +7,11 @@
 #include "GuiApplication.h"
 #include "Koma.h"
 #include "Main.h"
-#include "NativeWidget.h"
 #include "Program.h"
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
+#include "WidgetWindow.h"
 #include "WindowDescriptions.h"
 
 #include <QTest>
@@ -133,9 +133,10 @@ protected:
 
     // A left click on `control` through its window, as the user makes it.
     static void click(TForm& form, TControl& control) {
-        QWindow* window = form.Widget()->windowHandle();
-        const QPoint at = control.Parent()->Widget()->mapTo(
-            form.Widget().get(), QPoint(control.Left() + 2, control.Top() + 2));
+        QWindow* window = WidgetWindow::WidgetOf(form).windowHandle();
+        const QPoint at = WidgetWindow::WidgetOf(*control.Parent())
+                              .mapTo(&WidgetWindow::WidgetOf(form),
+                                     QPoint(control.Left() + 2, control.Top() + 2));
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         guiApplication().ProcessMessages();

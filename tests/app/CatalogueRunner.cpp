@@ -10,12 +10,12 @@
 // of the window system does, so that an error in it ends in the error box and
 // the visit goes on. Exits 0 when the visit has ended the application.
 #include "Application.h"
-#include "EventEntry.h"
 #include "Koma.h"
 #include "Main.h"
 #include "Program.h"
 #include "Select.h"
 #include "SystemPaths.h"
+#include "WindowEvents.h"
 
 #include <cstdio>
 #include <functional>
@@ -26,7 +26,7 @@ namespace {
 // One action of the reader, then the messages it left waiting, as a picture
 // button processes them after its handler.
 void step(const std::function<void()>& action) {
-    EnterFromEventLoop(action);
+    WindowEvents::Enter(action);
     Application->ProcessMessages();
 }
 

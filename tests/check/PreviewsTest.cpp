@@ -8,10 +8,10 @@
 #include "GuiApplication.h"
 #include "Koma.h"
 #include "Main.h"
-#include "NativeWidget.h"
 #include "SampleCatalogue.h"
 #include "Select.h"
 #include "TempDir.h"
+#include "WidgetWindow.h"
 
 #include <QImage>
 #include <QString>
@@ -28,8 +28,8 @@ namespace {
 // The screen as the window paints it, scaled as the sheets scale it.
 QImage screen(TForm& window, const TSheetLayout& layout) {
     guiApplication().ProcessMessages();
-    return window.Widget()
-        ->grab()
+    return WidgetWindow::WidgetOf(window)
+        .grab()
         .toImage()
         .convertToFormat(QImage::Format_RGB32)
         .scaled(layout.FrameWidth, layout.FrameHeight, Qt::IgnoreAspectRatio,

@@ -3,8 +3,8 @@
 #include "Form.h"
 #include "GuiApplication.h"
 #include "MouseTracker.h"
-#include "NativeWidget.h"
 #include "Panel.h"
+#include "WidgetWindow.h"
 
 #include <QTest>
 #include <QWindow>
@@ -59,7 +59,7 @@ TEST(Destruction, OnDestroyRunsOnTheWholeWindow) {
 
 // Mouse input as the window system delivers it.
 void mouse(QEvent::Type type, TForm& form, QPoint at) {
-    QWindow* window = form.Widget()->windowHandle();
+    QWindow* window = WidgetWindow::WidgetOf(form).windowHandle();
     if (type == QEvent::MouseButtonPress)
         QTest::mousePress(window, Qt::LeftButton, {}, at);
     else if (type == QEvent::MouseMove)
@@ -86,9 +86,9 @@ TEST(Destruction, CaptureDoesNotOutliveItsWindow) {
     // Releasing a capture whose window has gone reached freed memory, which
     // AddressSanitizer (the sanitizer build of the tests) reports.
     mouse(QEvent::MouseButtonPress, *form, {20, 20});
-    ASSERT_EQ(MouseTracker::instance().capture(), panel);
+    ASSERT_EQ(MouseTracker::Instance().Capture(), panel);
     FreeAndNil(form);
-    EXPECT_EQ(MouseTracker::instance().capture(), nullptr);
+    EXPECT_EQ(MouseTracker::Instance().Capture(), nullptr);
 
     // The button is still down; the pointer moves on and is released over
     // another window, which then works as usual.
@@ -97,9 +97,9 @@ TEST(Destruction, CaptureDoesNotOutliveItsWindow) {
     guiApplication().ProcessMessages();
     EXPECT_EQ(ups, 0);
     mouse(QEvent::MouseButtonPress, *other, {30, 30});
-    EXPECT_EQ(MouseTracker::instance().capture(), other);
+    EXPECT_EQ(MouseTracker::Instance().Capture(), other);
     mouse(QEvent::MouseButtonRelease, *other, {30, 30});
-    EXPECT_EQ(MouseTracker::instance().capture(), nullptr);
+    EXPECT_EQ(MouseTracker::Instance().Capture(), nullptr);
     FreeAndNil(other);
 }
 

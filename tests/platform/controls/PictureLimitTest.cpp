@@ -13,10 +13,10 @@
 #include "GuiApplication.h"
 #include "Image.h"
 #include "Memo.h"
-#include "NativeWidget.h"
 #include "Panel.h"
 #include "Picture.h"
 #include "TempDir.h"
+#include "WidgetWindow.h"
 
 #include <QImage>
 #include <QPainter>
@@ -203,7 +203,7 @@ protected:
     QImage render(const QRect& region) const {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::white);
-        form->Widget()->render(&image, region.topLeft(), QRegion(region));
+        WidgetWindow::WidgetOf(*form).render(&image, region.topLeft(), QRegion(region));
         return image;
     }
 

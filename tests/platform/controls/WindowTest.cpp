@@ -3,18 +3,19 @@
 #include "ClassBuilder.h"
 #include "CodePage.h"
 #include "ControlWidget.h"
-#include "EventEntry.h"
 #include "Form.h"
 #include "GuiApplication.h"
 #include "Image.h"
 #include "Label.h"
 #include "Memo.h"
-#include "NativeWidget.h"
 #include "Panel.h"
 #include "QtBridge.h"
 #include "ScopedApplication.h"
 #include "TempDir.h"
 #include "Timer.h"
+#include "WindowDescription.h"
+#include "WidgetWindow.h"
+#include "WindowEvents.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -201,7 +202,7 @@ protected:
         guiApplication().ProcessMessages();
     }
 
-    QWidget* window() const { return form->Widget().get(); }
+    QWidget* window() const { return &WidgetWindow::WidgetOf(*form); }
     QImage screen() const { return window()->grab().toImage(); }
     // Mouse input goes to the window system's window, so that Qt delivers it
     // as it delivers the user's: to the widget under the pointer, or to the
@@ -398,7 +399,7 @@ TEST_F(Window, CloseAsksThenKeepsHidesOrEndsTheApplication) {
     second->Show();
     second->Close();
     EXPECT_EQ(asked.size(), 2u);
-    EXPECT_FALSE(second->Widget()->isVisible()) << "another window hides";
+    EXPECT_FALSE(WidgetWindow::WidgetOf(*second).isVisible()) << "another window hides";
     EXPECT_FALSE(application->Terminated());
 
     ASSERT_EQ(application->MainForm(), form);
@@ -574,9 +575,9 @@ namespace {
 TEST_F(Window, PointerTakesTheShapeOfTheControlUnderIt) {
     form->IProbe->SetCursor(crHandPoint);
     pointAt({30, 40});
-    EXPECT_EQ(form->PBack->Widget()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(WidgetWindow::WidgetOf(*form->PBack).cursor().shape(), Qt::PointingHandCursor);
     pointAt({150, 80});
-    EXPECT_EQ(form->PBack->Widget()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(WidgetWindow::WidgetOf(*form->PBack).cursor().shape(), Qt::ArrowCursor);
 }
 
 } // namespace

@@ -1,39 +1,36 @@
 // The platform's mouse: which control an event goes to, the capture from a
 // press to the release, OnClick, and the pointer-entered and pointer-left
-// notifications. For the platform's own sources only.
+// notifications.
 #pragma once
 
-#include <QPoint>
-#include <QPointer>
-#include <QWidget>
+#include "Types.h"
 
-class QMouseEvent;
+struct MouseInput;
 class TControl;
 class TWinControl;
 
 class MouseTracker {
 public:
-    static MouseTracker& instance();
+    static MouseTracker& Instance();
 
-    // A mouse event that Qt gave the widget of `receiver`.
-    void handle(TWinControl& receiver, QMouseEvent& event);
+    // A mouse event that the window system gave the window of `receiver`.
+    void Handle(TWinControl& receiver, const MouseInput& input);
     // Works out the control under the pointer and sends the notifications;
     // run when the event queue is empty.
-    void checkPointer();
+    void CheckPointer();
     // `control` is being destroyed.
-    void forget(TControl* control);
+    void Forget(TControl* control);
 
-    TControl* capture() const { return capture_; }
+    TControl* Capture() const { return capture_; }
 
 private:
-    void dispatch(TControl& target, QMouseEvent& event);
+    void dispatch(TControl& target, const MouseInput& input);
     void releaseCapture();
 
     TControl* capture_ = nullptr;     // holds the pointer from a press to the release
     TControl* leftPressed_ = nullptr; // took the last left press, for OnClick
     TControl* underPointer_ = nullptr;
-    // The window that grabbed Qt's mouse for the capture; null once destroyed.
-    QPointer<QWidget> grabber_;
-    QPoint pointer_; // the last global position Qt told
+    TWinControl* grabber_ = nullptr; // the window that holds the capture
+    TPoint pointer_;                 // the last position on the screen
     bool pointerKnown_ = false;
 };

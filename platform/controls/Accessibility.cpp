@@ -1,0 +1,173 @@
+#include "Accessibility.h"
+
+#include "Form.h"
+#include "WinControl.h"
+#include "WindowSystem.h"
+
+#include <optional>
+
+namespace Accessibility {
+
+namespace {
+
+// The visible controls under `parent` that show to a screen reader, in
+// creation order; a windowed control without a role gives its own. Windowed
+// children lie above the graphic ones and later ones above earlier ones, so
+// one that covers the whole parent (the opening picture) hides all before it.
+void collectChildren(const TWinControl& parent, std::vector<TControl*>& children) {
+    const TRect client = parent.ClientRect();
+    std::optional<int> cover;
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        const TControl* control = parent.Controls(i);
+        const TRect bounds = control->BoundsRect();
+        if (control->Visible() && dynamic_cast<const TWinControl*>(control) && bounds.Left <= 0 &&
+            bounds.Top <= 0 && bounds.Right >= client.Right && bounds.Bottom >= client.Bottom)
+            cover = i;
+    }
+    for (int i = cover.value_or(0); i < parent.ControlCount(); ++i) {
+        TControl* control = parent.Controls(i);
+        const bool beneath = cover && !dynamic_cast<const TWinControl*>(control);
+        if (!control->Visible() || beneath)
+            continue;
+        if (control->AccessibleRole() != arNone)
+            children.push_back(control);
+        else if (const auto* windowed = dynamic_cast<const TWinControl*>(control))
+            collectChildren(*windowed, children);
+    }
+}
+
+bool isWindow(const TControl& control) {
+    return dynamic_cast<const TForm*>(&control) != nullptr;
+}
+
+// Told to the window system when a screen reader listens and sees it.
+void tell(TControl& control, AccessibleChange change) {
+    if (!WindowSystem::Running())
+        return;
+    WindowSystem& windows = WindowSystem::Current();
+    if (windows.ScreenReaderListens() && Exposed(control))
+        windows.TellScreenReader(control, change);
+}
+
+bool overlap(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+} // namespace
+
+bool Exposed(const TControl& control) {
+    if (isWindow(control))
+        return true;
+    if (control.AccessibleRole() == arNone)
+        return false;
+    for (const TControl* parent = control.Parent(); parent; parent = parent->Parent())
+        if (!parent->Visible())
+            return false;
+    return control.Parent() != nullptr;
+}
+
+std::vector<TControl*> Children(const TControl& control) {
+    std::vector<TControl*> children;
+    const auto* windowed = dynamic_cast<const TWinControl*>(&control);
+    if (windowed && !(isWindow(control) && !control.Visible()))
+        collectChildren(*windowed, children);
+    return children;
+}
+
+TControl* Parent(const TControl& control) {
+    if (isWindow(control))
+        return nullptr;
+    for (TControl* parent = control.Parent(); parent; parent = parent->Parent())
+        if (Exposed(*parent))
+            return parent;
+    return nullptr;
+}
+
+std::string Name(const TControl& control) {
+    if (!control.AccessibleName().empty())
+        return control.AccessibleName();
+    if (isWindow(control) || control.AccessibleRole() == arStaticText)
+        return control.Caption();
+    return {};
+}
+
+Role RoleOf(const TControl& control) {
+    if (isWindow(control))
+        return Role::Window;
+    switch (control.AccessibleRole()) {
+    case arButton:
+        return Role::Button;
+    case arGraphic:
+        return Role::Graphic;
+    case arStaticText:
+        return Role::StaticText;
+    case arText:
+        return Role::Text;
+    case arNone:
+        break;
+    }
+    return Role::None;
+}
+
+State StateOf(const TControl& control) {
+    State state;
+    state.Invisible = !control.Showing();
+    if (isWindow(control))
+        return state;
+    state.Disabled = control.Covered();
+    state.Focusable = control.TabStop();
+    const TForm* form = control.ParentForm();
+    state.Focused = form && form->KeyFocus() == &control;
+    state.ReadOnly = HasText(control);
+    state.MultiLine = control.AccessibleRole() == arText;
+    return state;
+}
+
+TControl* FocusChild(const TControl& window) {
+    const auto* form = dynamic_cast<const TForm*>(&window);
+    TControl* focused = form ? form->KeyFocus() : nullptr;
+    return focused && Exposed(*focused) ? focused : nullptr;
+}
+
+bool Pressable(const TControl& control) {
+    return control.AccessibleRole() == arButton;
+}
+
+bool HasText(const TControl& control) {
+    return control.AccessibleRole() == arText || control.AccessibleRole() == arStaticText;
+}
+
+void NameChanged(TControl& control) {
+    tell(control, AccessibleChange::Name);
+}
+
+void TextChanged(TControl& control) {
+    // A counter's caption is its name.
+    if (control.AccessibleRole() == arStaticText && control.AccessibleName().empty())
+        NameChanged(control);
+    if (HasText(control))
+        tell(control, AccessibleChange::Text);
+}
+
+void VisibilityChanged(TControl& control) {
+    tell(control, AccessibleChange::Visibility);
+    // A look shown or hidden over a button makes it unavailable or available.
+    const TWinControl* parent = control.Parent();
+    if (!parent || dynamic_cast<TWinControl*>(&control))
+        return;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (TControl* sibling = parent->Controls(i);
+            sibling != &control && overlap(sibling->BoundsRect(), control.BoundsRect()))
+            tell(*sibling, AccessibleChange::Availability);
+}
+
+void FocusChanged(TControl& control) {
+    tell(control, AccessibleChange::Focus);
+}
+
+void Forget(TControl& control) {
+    if (WindowSystem::Running())
+        WindowSystem::Current().ForgetControl(control);
+}
+
+} // namespace Accessibility

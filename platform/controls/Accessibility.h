@@ -1,0 +1,53 @@
+// The controls as a screen reader sees them. A window shows as a window; a
+// control shows with its AccessibleRole and AccessibleName when it has a
+// role and its parents show; a windowed control without a role gives its
+// children in its place. The window system only publishes what is decided
+// here, and is told nothing while no screen reader listens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TControl;
+class TWinControl;
+
+namespace Accessibility {
+
+enum class Role { None, Window, Button, Graphic, StaticText, Text };
+
+struct State {
+    bool Invisible = false;
+    bool Disabled = false; // a disabled look laid over it takes its clicks and keys
+    bool Focusable = false;
+    bool Focused = false;
+    bool ReadOnly = false;
+    bool MultiLine = false;
+};
+
+// Whether the control shows to a screen reader.
+bool Exposed(const TControl& control);
+// The controls that show under `control`, in creation order: none for a
+// hidden window or a graphic control.
+std::vector<TControl*> Children(const TControl& control);
+// The nearest control above it that shows; none for a window.
+TControl* Parent(const TControl& control);
+// The name (code page 932): the AccessibleName, else a window's or a
+// counter's caption.
+std::string Name(const TControl& control);
+Role RoleOf(const TControl& control);
+State StateOf(const TControl& control);
+// The control that has the window's keyboard focus, if it shows.
+TControl* FocusChild(const TControl& window);
+// A button is pressed; a text has text.
+bool Pressable(const TControl& control);
+bool HasText(const TControl& control);
+
+// The control's name, text, visibility or keyboard focus changed.
+void NameChanged(TControl& control);
+void TextChanged(TControl& control);
+void VisibilityChanged(TControl& control);
+void FocusChanged(TControl& control);
+// `control` is being destroyed.
+void Forget(TControl& control);
+
+} // namespace Accessibility
