@@ -46,11 +46,12 @@ std::string number(int value) {
     return std::to_string(value);
 }
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
+// A name with the letters A to Z lowered, every byte on its own.
+// FIXME: the settings reader folds code page 932 characters instead (the
+// second byte of a double-byte character stays), so for two section names
+// that differ only there the checker sees one section where the viewer sees two.
+std::string lower(const std::string& text) {
+    return asciiLowerCase(text, TextBytes::Single);
 }
 
 // Edits from one name to the other, ASCII case aside.

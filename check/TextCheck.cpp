@@ -6,6 +6,7 @@
 #include "FileSystem.h"
 #include "Koma.h"
 #include "Memo.h"
+#include "SysUtils.h"
 
 #include <set>
 #include <string>
@@ -28,11 +29,8 @@ void checkBytes(const std::string& name, const std::string& bytes, TCheckReport&
     }
     if (const std::optional<BadBytes> bad = FirstInvalidCp932(bytes)) {
         std::string hex;
-        for (const char c : bad->Bytes) {
-            constexpr char digits[] = "0123456789ABCDEF";
-            const auto byte = static_cast<unsigned char>(c);
-            hex += std::string(hex.empty() ? "" : " ") + digits[byte >> 4] + digits[byte & 15];
-        }
+        for (const char c : bad->Bytes)
+            hex += (hex.empty() ? "" : " ") + IntToHex(static_cast<unsigned char>(c), 2);
         report.Add({TSeverity::Warning, "text.not-shift-jis", name, bad->Place.Line,
                     bad->Place.Column,
                     "Shift-JIS として読めないバイト（" + hex +

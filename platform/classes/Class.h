@@ -75,7 +75,6 @@ public:
         : className_(std::move(className)), parent_(parent), factory_(std::move(factory)) {}
 
     const std::string& ClassName() const { return className_; }
-    const TClass* ClassParent() const { return parent_; }
     bool InheritsFrom(const TClass& other) const;
 
     // A new instance through the class's own constructor. Throws

@@ -301,8 +301,6 @@ private:
 
 // ---- binary to text ----
 
-constexpr char hexDigits[] = "0123456789ABCDEF";
-
 // A string as text: characters that survive code page 932 to UTF-8 and back
 // between quotes, any other byte as #$XX (#NN below 0x80).
 std::string quoteString(std::string_view ansi) {
@@ -326,9 +324,7 @@ std::string quoteString(std::string_view ansi) {
             openQuote(false);
             for (const char byte : ch) {
                 const auto code = static_cast<unsigned char>(byte);
-                out += code < 0x80 ? "#" + IntToStr(code)
-                                   : Format("#$%s", std::string{"0123456789ABCDEF"[code >> 4],
-                                                                "0123456789ABCDEF"[code & 15]});
+                out += code < 0x80 ? "#" + IntToStr(code) : "#$" + IntToHex(code, 2);
             }
         }
         i += length;
@@ -414,9 +410,7 @@ private:
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (i % bytesPerLine == 0)
                 out_ += "\n" + pad;
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            out_ += hexDigits[byte >> 4];
-            out_ += hexDigits[byte & 15];
+            out_ += IntToHex(static_cast<unsigned char>(bytes[i]), 2);
         }
         out_ += "}";
     }

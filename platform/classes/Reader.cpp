@@ -17,10 +17,12 @@ void TReader::ReadRootComponent(TComponent& root) {
     if (className != root.ClassName())
         fail("the stream holds a " + className + ", not a " + root.ClassName());
     // A second window of one class gets a name of its own: Name_1, Name_2, ...
+    const auto takenByAnother = [&](const std::string& candidate) {
+        const TComponent* found = root.Owner() ? root.Owner()->FindComponent(candidate) : nullptr;
+        return found && found != &root;
+    };
     std::string unique = name;
-    for (int n = 1; root.Owner() && !unique.empty() && root.Owner()->FindComponent(unique) &&
-                    root.Owner()->FindComponent(unique) != &root;
-         ++n)
+    for (int n = 1; takenByAnother(unique); ++n)
         unique = name + "_" + IntToStr(n);
     root.SetName(unique);
     componentName_ = unique;

@@ -47,8 +47,3 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     position_ = static_cast<std::size_t>(target);
     return target;
 }
-
-void TMemoryStream::Clear() {
-    data_.clear();
-    position_ = 0;
-}

@@ -21,8 +21,6 @@ public:
     // The whole content, whatever the position.
     const std::string& Bytes() const { return data_; }
     std::string& Bytes() { return data_; }
-    // Empties the stream.
-    void Clear();
 
 private:
     std::string data_;

@@ -31,18 +31,12 @@ public:
         return *this;
     }
 
-    constexpr TSet operator+(TSet other) const { return fromBits(bits_ | other.bits_); }
-    constexpr TSet operator-(TSet other) const { return fromBits(bits_ & ~other.bits_); }
-    constexpr TSet operator*(TSet other) const { return fromBits(bits_ & other.bits_); }
-    constexpr bool operator==(const TSet&) const = default;
-
-    // The set as bits, value n at bit n; for storing.
-    constexpr std::uint64_t Bits() const { return bits_; }
-    static constexpr TSet fromBits(std::uint64_t bits) {
-        TSet set;
-        set.bits_ = bits;
-        return set;
+    // The union.
+    constexpr TSet operator+(TSet other) const {
+        other.bits_ |= bits_;
+        return other;
     }
+    constexpr bool operator==(const TSet&) const = default;
 
 private:
     static constexpr std::uint64_t bit(E value) {

@@ -128,6 +128,16 @@ std::string IntToStr(std::int64_t value) {
     return formatInteger(value, 0);
 }
 
+std::string IntToHex(std::uint64_t value, int digits) {
+    constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string reversed;
+    do {
+        reversed += hexDigits[value & 15];
+        value >>= 4;
+    } while (value != 0 || static_cast<int>(reversed.size()) < digits);
+    return {reversed.rbegin(), reversed.rend()};
+}
+
 std::size_t LastDelimiter(std::string_view delimiters, std::string_view text) {
     std::size_t found = std::string_view::npos;
     for (std::size_t i = 0; i < text.size(); i += charLength(text, i))

@@ -80,6 +80,11 @@ int hexDigitValue(char c);
 // The decimal text of `value`, with "-" for a negative one.
 std::string IntToStr(std::int64_t value);
 
+// The hexadecimal text of `value` in capitals, zero-filled to at least
+// `digits` digits: IntToHex(0x3D, 2) is "3D", IntToHex(0x1F4, 2) is "1F4",
+// IntToHex(0, 0) is "0".
+std::string IntToHex(std::uint64_t value, int digits);
+
 // Index of the last byte of `text` that is one of `delimiters` and not the
 // second byte of a double-byte character; std::string_view::npos when none is.
 std::size_t LastDelimiter(std::string_view delimiters, std::string_view text);

@@ -3,6 +3,7 @@
 #include "ClassBuilder.h"
 #include "Exception.h"
 #include "Strings.h"
+#include "WindowDescription.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -99,6 +100,25 @@ TEST(Component, NamesAreFoundIgnoringCaseAndMustBeUniqueInTheirOwner) {
     EXPECT_THROW(other->SetName("ini"), Exception);
     EXPECT_EQ(other->Name(), "");
     ini->SetName("Ini"); // renaming to its own name is no clash
+}
+
+TEST(Component, AWindowReadBesideAnotherOfItsNameIsNumbered) {
+    TComponent owner(nullptr);
+    const auto read = [](TProbe& window) {
+        ReadWindowDescription(window, "object Window: TProbe\nend\n", "Window.form");
+        return window.Name();
+    };
+    TProbe alone(nullptr);
+    EXPECT_EQ(read(alone), "Window") << "no owner, no other window";
+    auto* first = new TProbe(&owner);
+    EXPECT_EQ(read(*first), "Window");
+    EXPECT_EQ(read(*first), "Window") << "read again, it keeps its name";
+    EXPECT_EQ(read(*new TProbe(&owner)), "Window_1");
+    EXPECT_EQ(read(*new TProbe(&owner)), "Window_2");
+    first->SetName("");
+    EXPECT_EQ(read(*new TProbe(&owner)), "Window") << "the name is free again";
+    (new TProbe(&owner))->SetName("WINDOW_3");
+    EXPECT_EQ(read(*new TProbe(&owner)), "Window_4") << "names compare ignoring case";
 }
 
 TEST(Component, LoadedEndsLoadingAndDesignModeReachesOwnedComponents) {

@@ -1,8 +1,8 @@
 #include "CodePage.h"
 
 #include "CaseName.h"
+#include "SysUtils.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string_view>
@@ -87,11 +87,8 @@ std::string describe(const std::optional<BadBytes>& bad) {
     if (!bad)
         return "valid";
     std::string text = describe(bad->Place);
-    for (const char byte : bad->Bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(byte));
-        text += hex;
-    }
+    for (const char byte : bad->Bytes)
+        text += " " + IntToHex(static_cast<unsigned char>(byte), 2);
     return text;
 }
 

@@ -142,6 +142,26 @@ TEST(AsciiCase, LowersAndRaisesOnlyTheLettersAToZ) {
     }
 }
 
+TEST(IntToHex, WritesCapitalDigitsZeroFilledToTheWidth) {
+    const struct {
+        std::uint64_t value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {0, 0, "0"},
+        {0, 2, "00"},
+        {0x0A, 2, "0A"},
+        {0x3D, 2, "3D"},
+        {0xFF, 2, "FF"},
+        {0x1F4, 2, "1F4"}, // wider than asked for
+        {0xABCDEF, 8, "00ABCDEF"},
+        {0x10, -1, "10"},
+        {UINT64_MAX, 2, "FFFFFFFFFFFFFFFF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IntToHex(c.value, c.digits), c.text) << c.value << " in " << c.digits;
+}
+
 TEST(HexDigitValue, KnowsTheSixteenDigitsInBothCases) {
     const struct {
         char digit;
