@@ -9,6 +9,7 @@
 #include "Label.h"
 #include "Memo.h"
 #include "Panel.h"
+#include "ProbeForm.h"
 #include "QtBridge.h"
 #include "ScopedApplication.h"
 #include "TempDir.h"
@@ -29,145 +30,6 @@
 #include <utility>
 
 namespace {
-
-std::vector<std::string> events; // what the test window and its controls saw
-
-// An image that also reports the pointer notifications it gets for itself.
-class TProbeImage : public TImage {
-public:
-    explicit TProbeImage(TComponent* owner) : TImage(owner) {}
-    static const TClass& StaticClass() {
-        static const TClass probeClass =
-            TClassBuilder<TProbeImage>("TProbeImage", TImage::StaticClass()).Build();
-        return probeClass;
-    }
-    const TClass& ClassType() const override { return StaticClass(); }
-
-    void PointerEntered(TControl* control) override {
-        if (control == this)
-            events.push_back("enter");
-        TImage::PointerEntered(control);
-    }
-    void PointerLeft(TControl* control) override {
-        if (control == this)
-            events.push_back("leave");
-        TImage::PointerLeft(control);
-    }
-};
-
-class TTestForm : public TForm {
-public:
-    explicit TTestForm(TComponent* owner) : TForm(owner) {}
-    static const TClass& StaticClass() {
-        static const TClass formClass = TClassBuilder<TTestForm>("TTestForm", TForm::StaticClass())
-                                            .Method("ProbeMouseDown", &TTestForm::ProbeMouseDown)
-                                            .Method("ProbeMouseMove", &TTestForm::ProbeMouseMove)
-                                            .Method("ProbeMouseUp", &TTestForm::ProbeMouseUp)
-                                            .Method("ProbeClick", &TTestForm::ProbeClick)
-                                            .Method("TickTimer", &TTestForm::TickTimer)
-                                            .Method("FormCloseQuery", &TTestForm::FormCloseQuery)
-                                            .Field("PBack", &TTestForm::PBack)
-                                            .Field("IProbe", &TTestForm::IProbe)
-                                            .Field("LText", &TTestForm::LText)
-                                            .Field("MText", &TTestForm::MText)
-                                            .Field("Tick", &TTestForm::Tick)
-                                            .Build();
-        return formClass;
-    }
-    const TClass& ClassType() const override { return StaticClass(); }
-
-    static std::string describe(TMouseButton button, int x, int y) {
-        const char* names[] = {"L", "R", "M"};
-        return std::string(names[button]) + " " + std::to_string(x) + "," + std::to_string(y);
-    }
-    std::string shown() const { return IProbe->Visible() ? " shown" : " hidden"; }
-
-    void ProbeMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
-        events.push_back("down " + describe(button, x, y));
-        if (button == mbLeft)
-            IProbe->Hide(); // as a picture button does while pressed
-    }
-    void ProbeMouseMove(TObject*, TShiftState shift, int x, int y) {
-        events.push_back("move " + std::to_string(x) + "," + std::to_string(y) +
-                         (shift.Contains(ssLeft) ? " L" : "") + shown());
-    }
-    void ProbeMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-        IProbe->Show();
-        events.push_back("up " + describe(button, x, y));
-    }
-    void ProbeClick(TObject*) { events.push_back("click" + shown()); }
-    void TickTimer(TObject*) { ++ticks; }
-    void FormCloseQuery(TObject*, bool& canClose) {
-        canClose =
-            Application->MessageBox("終了しますか？"_sjis, "テスト"_sjis, TMsgBoxIcon::Question,
-                                    TMsgBoxButtons::YesNo) == TMsgBoxResult::Yes;
-    }
-
-    TPanel* PBack = nullptr;
-    TProbeImage* IProbe = nullptr;
-    TLabel* LText = nullptr;
-    TMemo* MText = nullptr;
-    TTimer* Tick = nullptr;
-    int ticks = 0;
-};
-
-const char* const testDescription = R"(object TestForm: TTestForm
-  Left = 10
-  Top = 10
-  BorderIcons = [biSystemMenu, biMinimize]
-  BorderStyle = bsSingle
-  Caption = 'テスト'
-  ClientWidth = 200
-  ClientHeight = 150
-  Color = clWhite
-  OnCloseQuery = FormCloseQuery
-  object PBack: TPanel
-    Left = 0
-    Top = 0
-    Width = 200
-    Height = 100
-    Color = clNavy
-    object IProbe: TProbeImage
-      Left = 20
-      Top = 30
-      Width = 40
-      Height = 20
-      OnClick = ProbeClick
-      OnMouseDown = ProbeMouseDown
-      OnMouseMove = ProbeMouseMove
-      OnMouseUp = ProbeMouseUp
-    end
-    object LText: TLabel
-      Left = 100
-      Top = 10
-      Width = 80
-      Height = 20
-      AutoSize = False
-      Caption = 'abc'
-      Color = clYellow
-      Font.Color = clRed
-      Font.Height = -14
-      Font.Name = 'ＭＳ ゴシック'
-    end
-  end
-  object MText: TMemo
-    Left = 0
-    Top = 100
-    Width = 120
-    Height = 50
-    BorderStyle = bsNone
-    ReadOnly = True
-    ScrollBars = ssVertical
-    Font.Height = -15
-    Font.Name = 'ＭＳ ゴシック'
-  end
-  object Tick: TTimer
-    Enabled = False
-    Interval = 10
-    OnTimer = TickTimer
-  end
-end
-)";
 
 class Window : public testing::Test {
 protected:
@@ -305,14 +167,6 @@ TEST_F(Window, PaintsFromTheDisplayFormUntilThePixelsChange) {
     }
 }
 
-TEST_F(Window, LeftClickGoesDownClickUpInThatOrder) {
-    pointAt({30, 40});
-    press({30, 40});
-    release({30, 40});
-    EXPECT_EQ(events, (std::vector<std::string>{"down L 10,10", "click hidden", "up L 10,10"}))
-        << "OnClick comes before MouseUp, where the probe shows itself again";
-}
-
 TEST_F(Window, PressedControlKeepsThePointerWhileHiddenAndOutside) {
     pointAt({30, 40});
     press({30, 40});
@@ -323,38 +177,6 @@ TEST_F(Window, PressedControlKeepsThePointerWhileHiddenAndOutside) {
     EXPECT_EQ(events, (std::vector<std::string>{"down L 10,10", "move 80,50 L hidden",
                                                 "move 230,170 L hidden", "up L 230,170"}))
         << "no click: released outside";
-}
-
-TEST_F(Window, CaptureLastsUntilTheLastButtonIsReleased) {
-    pointAt({30, 40});
-    press({30, 40});
-    move({150, 80}); // over the panel
-    press({150, 80}, Qt::RightButton);
-    release({150, 80}, Qt::RightButton);
-    move({250, 200}); // outside the window, the left button still held
-    release({250, 200});
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"down L 10,10", "move 130,50 L hidden", "down R 130,50",
-                                        "up R 130,50", "move 230,170 L shown", "up L 230,170"}))
-        << "the right button's release leaves the capture with the probe";
-}
-
-TEST_F(Window, OtherButtonsGiveNoClick) {
-    pointAt({30, 40});
-    press({30, 40}, Qt::RightButton);
-    release({30, 40}, Qt::RightButton);
-    press({30, 40}, Qt::MiddleButton);
-    release({30, 40}, Qt::MiddleButton);
-    EXPECT_EQ(events, (std::vector<std::string>{"down R 10,10", "up R 10,10", "down M 10,10",
-                                                "up M 10,10"}));
-}
-
-TEST_F(Window, ClickNeedsTheReleaseInsideTheClientRectangle) {
-    pointAt({30, 40});
-    press({30, 40});
-    release({60, 50}); // (width, height): on the edge, outside the client rectangle
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"down L 10,10", "move 40,20 L hidden", "up L 40,20"}));
 }
 
 TEST_F(Window, PointerNotificationsWhenTheQueueRunsEmpty) {
@@ -379,76 +201,10 @@ TEST_F(Window, PointerNotificationsWhenTheQueueRunsEmpty) {
     EXPECT_EQ(events, std::vector<std::string>{"leave"}) << "the move went to the panel";
 }
 
-TEST_F(Window, CloseAsksThenKeepsHidesOrEndsTheApplication) {
-    std::vector<TMsgBoxRequest> asked;
-    TMsgBoxResult answer = TMsgBoxResult::No;
-    const ScopedMessageBoxHandler box([&](const TMsgBoxRequest& request) {
-        asked.push_back(request);
-        return answer;
-    });
-    window()->close(); // the close box
-    guiApplication().ProcessMessages();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].Text, "終了しますか？"_sjis);
-    EXPECT_EQ(asked[0].Buttons, TMsgBoxButtons::YesNo);
-    EXPECT_TRUE(window()->isVisible());
-
-    answer = TMsgBoxResult::Yes;
-    TTestForm* second = nullptr;
-    application->CreateForm(second);
-    second->Show();
-    second->Close();
-    EXPECT_EQ(asked.size(), 2u);
-    EXPECT_FALSE(WidgetWindow::WidgetOf(*second).isVisible()) << "another window hides";
-    EXPECT_FALSE(application->Terminated());
-
-    ASSERT_EQ(application->MainForm(), form);
-    form->Close();
-    EXPECT_EQ(asked.size(), 3u);
-    EXPECT_TRUE(application->Terminated()) << "the main window ends the application";
-}
-
 TEST_F(Window, TimerFiresThroughTheLoop) {
     form->Tick->SetEnabled(true);
     EXPECT_TRUE(processUntil([&] { return form->ticks >= 2; }));
     form->Tick->SetEnabled(false);
-}
-
-TEST_F(Window, ErrorsOfHandlersGoToTheErrorBox) {
-    std::vector<TMsgBoxRequest> shown;
-    const ScopedMessageBoxHandler box([&](const TMsgBoxRequest& request) {
-        shown.push_back(request);
-        return TMsgBoxResult::Ok;
-    });
-    application->SetTitle("漫画"_sjis);
-    form->IProbe->OnClick = TNotifyEvent([](TObject*) { throw EFOpenError("/x/a.txt"); });
-    pointAt({30, 40});
-    press({30, 40});
-    release({30, 40});
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].Text, "ﾌｧｲﾙ /x/a.txt は開けません."_sjis);
-    EXPECT_EQ(shown[0].Caption, "漫画"_sjis);
-    EXPECT_EQ(shown[0].Icon, TMsgBoxIcon::Error);
-    EXPECT_EQ(shown[0].Buttons, TMsgBoxButtons::Ok);
-    EXPECT_EQ(events.back(), "down L 10,10") << "the steps after the error do not run";
-    form->IProbe->Show();
-}
-
-TEST(ErrorBoxText, AppendsAFullStopAfterLaterCharacters) {
-    const struct {
-        std::string message, shown;
-    } cases[] = {
-        {"abc", "abc."},
-        {"abc.", "abc."},
-        {"abc!", "abc!"},
-        {"", ""},
-        {"a/", "a/."},
-        {"a-", "a-"},
-        {"終了"_sjis, "終了."_sjis},
-        {"ﾒﾓ"_sjis, "ﾒﾓ."_sjis},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ErrorBoxText(c.message), c.shown) << toUtf8(c.message);
 }
 
 TEST_F(Window, MemoGivesTheDisplayLinesOfWrappedText) {
@@ -542,15 +298,6 @@ TEST_F(Window, CentredWhenFirstShownThenKeptWhereTheUserPutIt) {
     EXPECT_EQ(window()->pos(), QPoint(40, 30));
     form->SetClientHeight(160); // a later size change keeps the place too
     EXPECT_EQ(window()->pos(), QPoint(40, 30));
-}
-
-TEST_F(Window, ClientAlignedControlsFollowTheirParent) {
-    auto* filler = new TPanel(form);
-    filler->SetParent(form->PBack);
-    filler->SetAlign(alClient);
-    EXPECT_EQ(filler->BoundsRect(), Bounds(1, 1, 198, 98)) << "inside the panel's bevel";
-    form->PBack->SetBounds(0, 0, 150, 60);
-    EXPECT_EQ(filler->BoundsRect(), Bounds(1, 1, 148, 58));
 }
 
 TEST_F(Window, RunShowsTheMainWindowUntilTerminate) {

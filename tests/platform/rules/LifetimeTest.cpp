@@ -1,13 +1,11 @@
 // Windows and controls at the end of their lives: what runs while a window
-// is destroyed, and a mouse capture whose control goes away.
+// is destroyed, and a mouse capture whose control goes away, on the window
+// system in memory.
 #include "Form.h"
-#include "GuiApplication.h"
+#include "MemoryApplication.h"
 #include "MouseTracker.h"
 #include "Panel.h"
-#include "WidgetWindow.h"
 
-#include <QTest>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,9 +38,9 @@ private:
 };
 
 TEST(Destruction, OnDestroyRunsOnTheWholeWindow) {
-    guiApplication();
+    memoryWindows();
     Seen freed;
-    auto* form = new TRecordingForm(&guiApplication(), freed);
+    auto* form = new TRecordingForm(Application, freed);
     FreeAndNil(form);
     EXPECT_EQ(form, nullptr);
     EXPECT_TRUE(freed.itself);
@@ -57,23 +55,24 @@ TEST(Destruction, OnDestroyRunsOnTheWholeWindow) {
     EXPECT_EQ(byOwner.fields.size(), 2u);
 }
 
-// Mouse input as the window system delivers it.
-void mouse(QEvent::Type type, TForm& form, QPoint at) {
-    QWindow* window = WidgetWindow::WidgetOf(form).windowHandle();
-    if (type == QEvent::MouseButtonPress)
-        QTest::mousePress(window, Qt::LeftButton, {}, at);
-    else if (type == QEvent::MouseMove)
-        QTest::mouseMove(window, at);
+// Mouse input at a point of the form's client area.
+void mouse(MouseAction action, TForm& form, TPoint at) {
+    MemoryWindowSystem& windows = memoryWindows();
+    const TPoint screen = form.Window().ToScreen(at);
+    if (action == MouseAction::Press)
+        windows.Press(screen);
+    else if (action == MouseAction::Move)
+        windows.Move(screen);
     else
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        windows.Release(screen);
 }
 
 TEST(Destruction, CaptureDoesNotOutliveItsWindow) {
-    guiApplication();
-    auto* other = new TForm(&guiApplication());
+    memoryWindows();
+    auto* other = new TForm(Application);
     other->SetBounds(0, 0, 100, 100);
     other->Show();
-    auto* form = new TForm(&guiApplication());
+    auto* form = new TForm(Application);
     form->SetBounds(0, 0, 100, 100);
     auto* panel = new TPanel(form);
     panel->SetParent(form);
@@ -81,24 +80,24 @@ TEST(Destruction, CaptureDoesNotOutliveItsWindow) {
     int ups = 0;
     panel->OnMouseUp = TMouseEvent([&](TObject*, TMouseButton, TShiftState, int, int) { ++ups; });
     form->Show();
-    guiApplication().ProcessMessages();
+    Application->ProcessMessages();
 
     // Releasing a capture whose window has gone reached freed memory, which
     // AddressSanitizer (the sanitizer build of the tests) reports.
-    mouse(QEvent::MouseButtonPress, *form, {20, 20});
+    mouse(MouseAction::Press, *form, {20, 20});
     ASSERT_EQ(MouseTracker::Instance().Capture(), panel);
     FreeAndNil(form);
     EXPECT_EQ(MouseTracker::Instance().Capture(), nullptr);
 
     // The button is still down; the pointer moves on and is released over
     // another window, which then works as usual.
-    mouse(QEvent::MouseMove, *other, {30, 30});
-    mouse(QEvent::MouseButtonRelease, *other, {30, 30});
-    guiApplication().ProcessMessages();
+    mouse(MouseAction::Move, *other, {30, 30});
+    mouse(MouseAction::Release, *other, {30, 30});
+    Application->ProcessMessages();
     EXPECT_EQ(ups, 0);
-    mouse(QEvent::MouseButtonPress, *other, {30, 30});
+    mouse(MouseAction::Press, *other, {30, 30});
     EXPECT_EQ(MouseTracker::Instance().Capture(), other);
-    mouse(QEvent::MouseButtonRelease, *other, {30, 30});
+    mouse(MouseAction::Release, *other, {30, 30});
     EXPECT_EQ(MouseTracker::Instance().Capture(), nullptr);
     FreeAndNil(other);
 }

@@ -1,0 +1,106 @@
+// What a screen reader sees of the controls and what it is told, on the
+// window system in memory: the backend only publishes it.
+#include "Accessibility.h"
+#include "MemoryApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScreenReaderRules : public MemoryWindowTest {
+protected:
+    void SetUp() override {
+        MemoryWindowTest::SetUp();
+        form->IProbe->SetAccessibleRole(arButton);
+        form->IProbe->SetAccessibleName("押す"_sjis);
+        form->LText->SetAccessibleRole(arStaticText);
+        form->MText->SetAccessibleRole(arText);
+        windows().ForgetTold();
+    }
+    using Children = std::vector<TControl*>;
+    using Told = std::vector<ToldScreenReader>;
+};
+
+TEST_F(ScreenReaderRules, AWindowShowsTheControlsWithARoleThroughThoseWithout) {
+    EXPECT_EQ(Accessibility::Children(*form), (Children{form->IProbe, form->LText, form->MText}))
+        << "the panel has no role: its children show in its place";
+    EXPECT_EQ(Accessibility::Parent(*form->IProbe), form);
+    EXPECT_EQ(Accessibility::RoleOf(*form), Accessibility::Role::Window);
+    EXPECT_EQ(Accessibility::RoleOf(*form->IProbe), Accessibility::Role::Button);
+    EXPECT_EQ(Accessibility::Name(*form->IProbe), "押す"_sjis);
+    EXPECT_EQ(Accessibility::Name(*form->LText), "abc") << "a counter is named by its caption";
+    EXPECT_EQ(Accessibility::Name(*form), "テスト"_sjis);
+    EXPECT_TRUE(Accessibility::Pressable(*form->IProbe));
+    EXPECT_TRUE(Accessibility::HasText(*form->MText));
+
+    form->IProbe->Hide();
+    EXPECT_EQ(Accessibility::Children(*form), (Children{form->LText, form->MText}));
+    form->Hide();
+    EXPECT_TRUE(Accessibility::Children(*form).empty()) << "a hidden window shows nothing";
+    form->Show();
+    form->IProbe->Show();
+}
+
+TEST_F(ScreenReaderRules, AWindowedControlCoveringItsParentHidesWhatLiesBeneath) {
+    auto* cover = new TPanel(form);
+    cover->SetParent(form);
+    cover->SetBounds(0, 0, 200, 150);
+    cover->SetAccessibleRole(arGraphic);
+    EXPECT_EQ(Accessibility::Children(*form), Children{cover})
+        << "all made before it lies beneath it";
+    cover->Hide();
+    EXPECT_EQ(Accessibility::Children(*form).size(), 3u);
+    delete cover;
+}
+
+TEST_F(ScreenReaderRules, StatesFollowTheControls) {
+    form->IProbe->SetTabStop(true);
+    form->SetKeyFocus(form->IProbe);
+    Accessibility::State state = Accessibility::StateOf(*form->IProbe);
+    EXPECT_TRUE(state.Focusable && state.Focused && !state.Disabled && !state.Invisible);
+    windows().ForgetTold();
+
+    // A look laid over the button takes its clicks and keys.
+    auto* cover = new TImage(form);
+    cover->SetParent(form->PBack);
+    cover->SetBounds(20, 30, 40, 20);
+    EXPECT_TRUE(Accessibility::StateOf(*form->IProbe).Disabled);
+    EXPECT_EQ(windows().Told(), (Told{})) << "the look has no role and tells nothing itself";
+    cover->Hide();
+    EXPECT_FALSE(Accessibility::StateOf(*form->IProbe).Disabled);
+    EXPECT_EQ(windows().Told(), (Told{{form->IProbe, AccessibleChange::Availability}}));
+
+    const Accessibility::State text = Accessibility::StateOf(*form->MText);
+    EXPECT_TRUE(text.ReadOnly && text.MultiLine);
+    delete cover;
+}
+
+TEST_F(ScreenReaderRules, ChangesAreToldOnlyOfWhatAScreenReaderSees) {
+    form->IProbe->SetAccessibleName("別"_sjis);
+    form->LText->SetCaption("1/4");
+    form->MText->SetText("本文"_sjis);
+    form->PBack->SetCaption("no role");
+    form->SetKeyFocus(form->IProbe);
+    EXPECT_EQ(windows().Told(), (Told{{form->IProbe, AccessibleChange::Name},
+                                      {form->LText, AccessibleChange::Name},
+                                      {form->LText, AccessibleChange::Text},
+                                      {form->MText, AccessibleChange::Text},
+                                      {form->IProbe, AccessibleChange::Focus}}));
+    windows().ForgetTold();
+    windows().SetScreenReaderListens(false);
+    form->LText->SetCaption("2/4");
+    windows().SetScreenReaderListens(true);
+    EXPECT_TRUE(windows().Told().empty()) << "nothing while no screen reader listens";
+}
+
+TEST_F(ScreenReaderRules, APressIsAClickAtTheCentreUnlessTheMouseHoldsAControl) {
+    WindowEvents::ScreenReaderPress(*form->IProbe);
+    EXPECT_EQ(events, (std::vector<std::string>{"down L 20,10", "click hidden", "up L 20,10"}));
+    events.clear();
+    windows().Press(at(150, 80));
+    WindowEvents::ScreenReaderPress(*form->IProbe);
+    windows().Release(at(150, 80));
+    EXPECT_TRUE(events.empty());
+}
+
+} // namespace

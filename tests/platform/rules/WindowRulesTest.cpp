@@ -1,0 +1,134 @@
+// A window's closing, its place, its children's alignment, its timers and
+// the barrier that turns a handler's error into the error box, on the window
+// system in memory.
+#include "Exception.h"
+#include "FirstFrame.h"
+#include "MemoryApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using WindowRules = MemoryWindowTest;
+
+TEST_F(WindowRules, CloseAsksThenKeepsHidesOrEndsTheApplication) {
+    windows().AnswerBoxes({TMsgBoxResult::No, TMsgBoxResult::Yes, TMsgBoxResult::Yes});
+    const std::size_t before = windows().Boxes().size();
+    windows().Close(*form); // the close box
+    ASSERT_EQ(windows().Boxes().size(), before + 1);
+    EXPECT_EQ(windows().Boxes().back().Text, "終了しますか？"_sjis);
+    EXPECT_EQ(windows().Boxes().back().Buttons, TMsgBoxButtons::YesNo);
+    EXPECT_TRUE(form->Showing());
+
+    TTestForm* second = nullptr;
+    application().CreateForm(second);
+    second->Show();
+    second->Close();
+    EXPECT_FALSE(second->Showing()) << "another window hides";
+    EXPECT_FALSE(application().Terminated());
+
+    ASSERT_EQ(application().MainForm(), form);
+    form->Close();
+    EXPECT_EQ(windows().Boxes().size(), before + 3);
+    EXPECT_TRUE(application().Terminated()) << "the main window ends the application";
+}
+
+TEST_F(WindowRules, ErrorsOfHandlersGoToTheErrorBoxAndTheRestOfTheStepIsSkipped) {
+    application().SetTitle("漫画"_sjis);
+    form->IProbe->OnClick = TNotifyEvent([](TObject*) { throw EFOpenError("/x/a.txt"); });
+    windows().Press(at(30, 40));
+    windows().Release(at(30, 40));
+    const TMsgBoxRequest& shown = windows().Boxes().back();
+    EXPECT_EQ(shown.Text, "ﾌｧｲﾙ /x/a.txt は開けません."_sjis);
+    EXPECT_EQ(shown.Caption, "漫画"_sjis);
+    EXPECT_EQ(shown.Icon, TMsgBoxIcon::Error);
+    EXPECT_EQ(shown.Buttons, TMsgBoxButtons::Ok);
+    EXPECT_EQ(events.back(), "down L 10,10") << "the steps after the error do not run";
+
+    // Every entry from the window system holds the barrier.
+    const std::size_t boxes = windows().Boxes().size();
+    form->OnKeyDown = TKeyEvent([](TObject*, TKeyCode&, TShiftState) { throw EFOpenError("k"); });
+    form->OnCloseQuery = TCloseQueryEvent([](TObject*, bool&) { throw EFOpenError("c"); });
+    form->Tick->OnTimer = TNotifyEvent([](TObject*) { throw EFOpenError("t"); });
+    form->Tick->SetEnabled(true);
+    windows().Key(*form, 'A');
+    windows().Close(*form);
+    windows().Advance(10);
+    form->Tick->SetEnabled(false);
+    EXPECT_EQ(windows().Boxes().size(), boxes + 3);
+}
+
+TEST(ErrorBoxText, AppendsAFullStopAfterLaterCharacters) {
+    const struct {
+        std::string message, shown;
+    } cases[] = {
+        {"abc", "abc."},
+        {"abc.", "abc."},
+        {"abc!", "abc!"},
+        {"", ""},
+        {"a/", "a/."},
+        {"a-", "a-"},
+        {"終了"_sjis, "終了."_sjis},
+        {"ﾒﾓ"_sjis, "ﾒﾓ."_sjis},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorBoxText(c.message), c.shown) << toUtf8(c.message);
+}
+
+TEST_F(WindowRules, CentredWhenFirstShownThenKeptWhereTheUserPutIt) {
+    EXPECT_EQ(form->BoundsRect(), Bounds((1920 - 200) / 2, (1080 - 150) / 2, 200, 150));
+    TTestForm* framed = nullptr;
+    application().CreateForm(framed);
+    windows().SetWindowFrame({4, 24, 4, 4});
+    framed->Show();
+    EXPECT_EQ(framed->BoundsRect(), Bounds((1920 - 208) / 2, (1080 - 178) / 2, 200, 150))
+        << "the frame, not the client area, centred; a window's place is its frame's";
+    delete framed;
+
+    windows().MoveWindow(*form, {40, 30}); // the user moves it
+    form->Hide();
+    form->Show();
+    EXPECT_EQ(form->BoundsRect().Left, 40);
+    EXPECT_EQ(form->BoundsRect().Top, 30);
+    form->SetClientHeight(160); // a later size change keeps the place too
+    EXPECT_EQ(form->BoundsRect(), Bounds(40, 30, 200, 160));
+}
+
+TEST_F(WindowRules, ClientAlignedControlsFollowTheirParent) {
+    auto* filler = new TPanel(form);
+    filler->SetParent(form->PBack);
+    filler->SetAlign(alClient);
+    EXPECT_EQ(filler->BoundsRect(), Bounds(1, 1, 198, 98)) << "inside the panel's bevel";
+    form->PBack->SetBounds(0, 0, 150, 60);
+    EXPECT_EQ(filler->BoundsRect(), Bounds(1, 1, 148, 58));
+}
+
+TEST_F(WindowRules, TimersFireEveryIntervalWhileEnabled) {
+    form->Tick->SetEnabled(true);
+    windows().Advance(35);
+    EXPECT_EQ(form->ticks, 3);
+    form->Tick->SetInterval(20); // starts the count anew
+    windows().Advance(15);
+    EXPECT_EQ(form->ticks, 3);
+    windows().Advance(5);
+    EXPECT_EQ(form->ticks, 4);
+    form->Tick->SetEnabled(false);
+    windows().Advance(100);
+    EXPECT_EQ(form->ticks, 4);
+}
+
+TEST_F(WindowRules, WorkAfterTheFirstFrameWaitsForAPaintAndNotForAGoneOwner) {
+    // The first frame of the process may have been painted by an earlier test.
+    windows().Paint(*form);
+    windows().ProcessEvents();
+    ASSERT_TRUE(FirstFrame::Done());
+    int ran = 0;
+    const std::shared_ptr<void> kept = FirstFrame::After([&] { ++ran; });
+    std::shared_ptr<void> dropped = FirstFrame::After([&] { ran += 10; });
+    dropped.reset();
+    EXPECT_EQ(ran, 0) << "at the loop's next turn, not at once";
+    windows().ProcessEvents();
+    EXPECT_EQ(ran, 1);
+}
+
+} // namespace
