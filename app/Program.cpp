@@ -16,3 +16,9 @@ void CreateWindows() {
     Application->CreateForm(FrmSelect);
     SetAppTitle(AppTitle);
 }
+
+void DestroyWindows() {
+    FreeAndNil(FrmSelect);
+    FreeAndNil(FrmMain);
+    ResetApplicationState();
+}

@@ -266,14 +266,11 @@ protected:
         RegisterComponentClasses();
         RegisterWindowDescriptions();
         // The values as the program starts with them.
-        LastBuyFile.clear();
-        CurrentComic = 0;
-        CurrentPage = 1;
+        ResetApplicationState();
         writeCatalogue();
     }
     void TearDown() override {
-        FreeAndNil(FrmSelect);
-        FreeAndNil(FrmMain);
+        DestroyWindows();
         guiApplication().ProcessMessages();
     }
 

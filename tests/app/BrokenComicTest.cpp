@@ -84,12 +84,9 @@ protected:
         writeCatalogue();
     }
     void TearDown() override {
-        FreeAndNil(FrmSelect);
-        FreeAndNil(FrmMain);
-        guiApplication().ProcessMessages();
         // The values as the program starts with them, for the tests after.
-        CurrentComic = 0;
-        CurrentPage = 1;
+        DestroyWindows();
+        guiApplication().ProcessMessages();
     }
 
     void writeCatalogue() const {

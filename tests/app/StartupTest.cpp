@@ -52,10 +52,9 @@ private:
 class Startup : public testing::Test {
 protected:
     // A program starts with no comic chosen, whatever tests ran before.
-    void SetUp() override { CurrentComic = 0; }
+    void SetUp() override { ResetApplicationState(); }
     void TearDown() override {
-        FreeAndNil(FrmSelect);
-        FreeAndNil(FrmMain);
+        DestroyWindows();
         application->ProcessMessages();
     }
 
