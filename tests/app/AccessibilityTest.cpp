@@ -275,7 +275,8 @@ protected:
     }
 
     void writeCatalogue() {
-        writeThreeComics(dir, threeComics, [](const std::string&, int) { return "x\r\n"; });
+        writeThreeComics(dir, {.settings = threeComics,
+                               .text = [](const std::string&, int) { return "x\r\n"; }});
     }
 
     void reach(Screen screen) {

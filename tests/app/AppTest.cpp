@@ -36,10 +36,10 @@ protected:
 
     void writeCatalogue(const std::string& ini) {
         const char* const words[] = {"作品", "物語", "購入"};
-        writeThreeComics(dir, ini, [&](const std::string& kind, int n) {
-            const int which = kind == "Data" ? 0 : kind == "Story" ? 1 : 2;
-            return words[which] + std::to_string(n) + "\r\n";
-        });
+        writeThreeComics(dir, {.settings = ini, .text = [&](const std::string& kind, int n) {
+                                   const int which = kind == "Data" ? 0 : kind == "Story" ? 1 : 2;
+                                   return words[which] + std::to_string(n) + "\r\n";
+                               }});
     }
 
     // Start-up as the program entry does it.
