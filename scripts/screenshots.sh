@@ -52,7 +52,7 @@ click() { # control
 
 # The screen differs from the step before and has not changed over the last
 # `still` captures, a tenth of a second apart at least.
-still=4
+still=3
 settled() {
     capture "$work/now"
     if cmp -s "$work/now" "$work/before"; then
