@@ -157,13 +157,19 @@ TEST_F(Previews, FramesAreTheScreensTheRealViewerShows) {
 }
 
 // Every page frame of every comic shows its own page picture in the page's
-// place; the buy panel's frame does not.
+// place; the buy panel's frame does not. The index shows each comic's first
+// page as its sheet does.
 TEST_F(Previews, PageFramesShowTheirPages) {
     const std::filesystem::path dir = writePreviews(folder, "previews");
+    const QImage index = sheet(dir, "index.png");
     const QRect page = inside(Places::Page, ComicSheetLayout);
     for (int n = 1; n <= 6; ++n) {
         const std::string nn = "0" + std::to_string(n);
         const QImage comic = sheet(dir, "comic-" + nn + ".png");
+        EXPECT_EQ(
+            differing(frameOf(index, IndexSheetLayout, n + 1), frameOf(comic, ComicSheetLayout, 0)),
+            0)
+            << "comic " << n << " on the index";
         for (int p = 1; p <= 4; ++p) {
             const std::string gif = "C" + nn + "0" + std::to_string(p) + ".gif";
             EXPECT_EQ(differing(frameOf(comic, ComicSheetLayout, p - 1),
