@@ -17,31 +17,60 @@ std::string LastBuyFile;
 std::string QuestionCaption;
 std::array<std::unique_ptr<ComicFiles>, MaxComics> Catalogue;
 
+std::string ThumbnailPicture(int n) {
+    return Format("Ph%.02d.gif", n);
+}
+
+std::string TitlePicture(int n) {
+    return Format("Title%.02d.gif", n);
+}
+
+std::string PagePicture(int n, int page) {
+    return Format("C%.02d%.02d.gif", n, page);
+}
+
+std::string PurchaseText(int n) {
+    return Format("Buy%.02d.txt", n);
+}
+
+std::string ReadSettingText(const TSettingKey& key, int n) {
+    return FrmMain->Ini->ReadString(key.Section, key.Name(n), fromUtf8(key.TextDefault));
+}
+
+std::int32_t ReadSettingNumber(const TSettingKey& key, int n) {
+    return FrmMain->Ini->ReadInteger(key.Section, key.Name(n), key.NumberDefault);
+}
+
 void LoadSettings() {
     ExeDir = ExtractFilePath(Application->ExeName());
     DataDir = ExeDir + "Data/";
-    AppTitle = FrmMain->Ini->ReadString("Application", "Title", "タイトル"_sjis);
-    ComicCount = std::min(FrmMain->Ini->ReadInteger("Application", "MaxComicNum", 6), MaxComics);
+    AppTitle = ReadSettingText(Settings::Title);
+    ComicCount = std::min(ReadSettingNumber(Settings::MaxComicNum), MaxComics);
 }
 
 void ReadCatalogue() {
     for (int n = 1; n <= ComicCount; ++n) {
         ComicFiles& record = *Catalogue[static_cast<std::size_t>(n - 1)];
-        record.DataFile =
-            DataDir + FrmMain->Ini->ReadString("FileName", Format("Data%d", n), "Data1.txt");
-        record.StoryFile =
-            DataDir + FrmMain->Ini->ReadString("FileName", Format("Story%d", n), "Story1.txt");
-        record.BuyFile =
-            DataDir + FrmMain->Ini->ReadString("FileName", Format("Buy%d", n), "Story1.txt");
+        record.DataFile = DataDir + ReadSettingText(Settings::DataFile, n);
+        record.StoryFile = DataDir + ReadSettingText(Settings::StoryFile, n);
+        record.BuyFile = DataDir + ReadSettingText(Settings::BuyFile, n);
     }
+}
+
+void SetPlace(TControl& control, const TPlace& place) {
+    control.SetBounds(place.Left, place.Top, place.Width, place.Height);
+}
+
+TRect PlaceRect(const TPlace& place) {
+    return Bounds(place.Left, place.Top, place.Width, place.Height);
 }
 
 void ApplyScreenFrame(TForm& form) {
     form.SetCaption(AppTitle);
     form.SetBorderIcons({biSystemMenu, biMinimize});
     form.SetBorderStyle(bsSingle);
-    form.SetClientWidth(600);
-    form.SetClientHeight(420);
+    form.SetClientWidth(Places::ScreenWidth);
+    form.SetClientHeight(Places::ScreenHeight);
 }
 
 void ApplyWindowZoom() {
@@ -99,4 +128,17 @@ constexpr char keyMapText[] = "キー操作\n"
 void ShowKeyMap() {
     Application->MessageBox(fromUtf8(keyMapText), QuestionCaption, TMsgBoxIcon::Information,
                             TMsgBoxButtons::Ok);
+}
+
+void ResetApplicationState() {
+    ExeDir.clear();
+    DataDir.clear();
+    AppTitle.clear();
+    ComicCount = 0;
+    CurrentComic = 0;
+    CurrentPage = 1;
+    LastBuyFile.clear();
+    QuestionCaption.clear();
+    for (auto& record : Catalogue)
+        record.reset();
 }

@@ -3,10 +3,16 @@
 // frame, the title and the quit question.
 #pragma once
 
+#include "Places.h"
+#include "Settings.h"
+#include "Types.h"
+
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+class TControl;
 class TForm;
 
 // The catalogue has six slots, and the selection screen six thumbnails.
@@ -34,12 +40,30 @@ extern std::string QuestionCaption;
 // Slot n - 1 holds comic n's record, for n = 1 to ComicCount; the others none.
 extern std::array<std::unique_ptr<ComicFiles>, MaxComics> Catalogue;
 
+// The fixed names of the data folder's pictures and texts.
+inline constexpr char OpeningPicture[] = "Shl00.gif";
+inline constexpr char ViewerPicture[] = "Shl01.gif";    // the left panel's background
+inline constexpr char SelectionPicture[] = "Shl02.gif"; // the shelf
+std::string ThumbnailPicture(int n);                    // Ph<nn>.gif, comic n's thumbnail
+std::string TitlePicture(int n);                        // Title<nn>.gif
+std::string PagePicture(int n, int page);               // C<nn><pp>.gif
+std::string PurchaseText(int n); // Buy<nn>.txt, read when the buy panel opens
+
+// The setting `key` (comic n's, for a key of one comic) from the viewer's
+// settings component, or the key's default.
+std::string ReadSettingText(const TSettingKey& key, int n = 0);
+std::int32_t ReadSettingNumber(const TSettingKey& key, int n = 0);
+
 // ExeDir, DataDir, AppTitle and ComicCount from the executable and the
 // settings. A MaxComicNum above 6 is cut to 6: no record, thumbnail or comic
 // number beyond the six slots is ever used.
 void LoadSettings();
 // Fills the records of comics 1 to ComicCount from the settings.
 void ReadCatalogue();
+// Puts `control` at `place` (Places.h).
+void SetPlace(TControl& control, const TPlace& place);
+// The place as the controls give their bounds.
+TRect PlaceRect(const TPlace& place);
 // The frame both windows share: title, system menu and minimise only, a
 // single border, a client area of 600 × 420, centred when first shown.
 void ApplyScreenFrame(TForm& form);
@@ -55,3 +79,8 @@ bool AskYesNo(const std::string& text, const std::string& caption);
 bool ConfirmQuit();
 // The keys of both screens, in a box (F1 or "?").
 void ShowKeyMap();
+
+// Puts every value above back as the program starts with it (no comic
+// chosen, page 1, no purchase text read, no catalogue), for a second run of
+// the windows in the same process: the checker and the tests.
+void ResetApplicationState();

@@ -131,40 +131,42 @@ TControl* TFrmMain::controlForKey(TKeyCode key, TShiftState shift) const {
 
 void TFrmMain::LayoutViewer() {
     POpen->SetColor(clBlack);
-    POpen->SetBounds(0, 0, 600, 420);
+    SetPlace(*POpen, Places::Opening);
     POpen->SetCursor(crHandPoint);
-    POpen->SetGifFileName(DataDir + "Shl00.gif");
+    POpen->SetGifFileName(DataDir + OpeningPicture);
     PMain->SetColor(clBlack);
-    PMain->SetBounds(0, 0, 304, 420);
-    PMain->SetGifFileName(DataDir + "Shl01.gif");
-    PTitle->SetBounds(26, 21, 252, 52);
-    ISample->SetBounds(28, 84, 98, 138);
-    LStory->SetBounds(27, 229, 255, 112);
-    MStory->SetBounds(27, 229, 255, 112);
-    BQuit->SetBounds(27, 386, 65, 26);
+    SetPlace(*PMain, Places::LeftPanel);
+    PMain->SetGifFileName(DataDir + ViewerPicture);
+    SetPlace(*PTitle, Places::Title);
+    SetPlace(*ISample, Places::Sample);
+    SetPlace(*LStory, Places::Story);
+    SetPlace(*MStory, Places::Story);
+    SetPlace(*BQuit, Places::Quit);
     BQuit->SetCursor(crHandPoint);
-    BSelect->SetBounds(26, 350, BQuit->Width(), BQuit->Height());
+    BSelect->SetBounds(Places::Select.Left, Places::Select.Top, BQuit->Width(), BQuit->Height());
     BSelect->SetCursor(crHandPoint);
-    BBuy->SetBounds(140, 198, 139, 20);
+    SetPlace(*BBuy, Places::Buy);
     BBuy->SetCursor(crHandPoint);
     BBuy->SetPicture(static_cast<TImage*>(PBBuy->Controls(0))->Picture());
-    BLeft->SetBounds(159, 386, 35, 25);
-    BLeft->SetCursor(crHandPoint);
-    BRight->SetBounds(201, BLeft->Top(), BLeft->Width(), BLeft->Height());
-    BRight->SetCursor(crHandPoint);
-    BLeftSkip->SetBounds(117, BLeft->Top(), BLeft->Width(), BLeft->Height());
-    BLeftSkip->SetCursor(crHandPoint);
-    BRightSkip->SetBounds(244, BLeft->Top(), BLeft->Width(), BLeft->Height());
-    BRightSkip->SetCursor(crHandPoint);
-    BLeftDis->SetBounds(BLeft->Left(), BLeft->Top(), BLeft->Width(), BLeft->Height());
-    BRightDis->SetBounds(BRight->Left(), BRight->Top(), BLeft->Width(), BLeft->Height());
-    BLeftSkipDis->SetBounds(BLeftSkip->Left(), BLeftSkip->Top(), BLeft->Width(), BLeft->Height());
-    BRightSkipDis->SetBounds(BRightSkip->Left(), BRightSkip->Top(), BLeft->Width(),
-                             BLeft->Height());
-    LComicNo->SetBounds(169, 353, 61, 20);
+    // Each arrow and its disabled look over it.
+    const struct {
+        TCmprsBtn* arrow;
+        TCompressedImage* disabled;
+        const TPlace& place;
+    } arrows[] = {{BLeft, BLeftDis, Places::PreviousPage},
+                  {BRight, BRightDis, Places::NextPage},
+                  {BLeftSkip, BLeftSkipDis, Places::PreviousComic},
+                  {BRightSkip, BRightSkipDis, Places::NextComic}};
+    for (const auto& [arrow, disabled, place] : arrows) {
+        SetPlace(*arrow, place);
+        arrow->SetCursor(crHandPoint);
+        SetPlace(*disabled, place);
+    }
+    SetPlace(*LComicNo, Places::Counter);
     LComicNo->Font().SetColor(counterColor);
     PSub->SetColor(clBlack);
-    PSub->SetBounds(PMain->Width(), 0, 296, 420);
+    // The page starts where the left panel, sized to its picture, ends.
+    PSub->SetBounds(PMain->Width(), Places::Page.Top, Places::Page.Width, Places::Page.Height);
     PBuy->SetColor(clBlack);
     PBuy->SetBounds(PSub->Left(), PSub->Top(), PSub->Width(), PSub->Height());
     MBuy->SetAlign(alClient);
@@ -192,7 +194,7 @@ void TFrmMain::OpenComic(int n) {
     MStory->Lines().Clear();
     LStory->SetCaption("");
 
-    PTitle->SetGifFileName(Format("%sTitle%.02d.gif", DataDir, n));
+    PTitle->SetGifFileName(DataDir + TitlePicture(n));
     showPage();
     const ComicFiles& record = *Catalogue.at(static_cast<std::size_t>(n - 1));
     MData->Lines().LoadFromFile(record.DataFile);
@@ -215,7 +217,7 @@ void TFrmMain::ShowBuyPanel(bool show) {
 }
 
 void TFrmMain::showPage() {
-    PSub->SetGifFileName(Format("%sC%.02d%.02d.gif", DataDir, CurrentComic, CurrentPage));
+    PSub->SetGifFileName(DataDir + PagePicture(CurrentComic, CurrentPage));
     PSub->SetAccessibleName(Format("ページ %d / %d"_sjis, CurrentPage, PagesPerComic));
 }
 
@@ -276,7 +278,7 @@ void TFrmMain::BLRSkipMouseUp(TObject* Sender, TMouseButton, TShiftState, int, i
 // text it has; every other opening reads the comic's Buy<nn>.txt.
 void TFrmMain::BBuyMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     if (!PBuy->Visible()) {
-        const std::string file = Format("%sBuy%.02d.txt", DataDir, CurrentComic);
+        const std::string file = DataDir + PurchaseText(CurrentComic);
         if (file != LastBuyFile) {
             MBuy->Lines().LoadFromFile(file);
             LastBuyFile = file;

@@ -17,3 +17,9 @@ void CreateWindows() {
     Application->CreateForm(FrmSelect);
     SetAppTitle(AppTitle);
 }
+
+void DestroyWindows() {
+    FreeAndNil(FrmSelect);
+    FreeAndNil(FrmMain);
+    ResetApplicationState();
+}

@@ -7,3 +7,7 @@
 // the application's title. An error while a window is created is shown in the
 // error box and the start-up goes on.
 void CreateWindows();
+// Frees the windows that CreateWindows made and puts the application's values
+// back as the program starts with them (ResetApplicationState), so that
+// CreateWindows can run again in the same process.
+void DestroyWindows();

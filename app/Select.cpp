@@ -95,22 +95,22 @@ void TFrmSelect::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
 
 void TFrmSelect::LayoutSelector() {
     PSelect->SetColor(clBlack);
-    PSelect->SetBounds(0, 0, 600, 420);
-    PSelect->SetGifFileName(DataDir + "Shl02.gif");
-    const int width = FrmMain->Ini->ReadInteger("Size", "Width", 96);
-    const int height = FrmMain->Ini->ReadInteger("Size", "Height", 134);
+    SetPlace(*PSelect, Places::Shelf);
+    PSelect->SetGifFileName(DataDir + SelectionPicture);
+    const int width = ReadSettingNumber(Settings::ThumbnailWidth);
+    const int height = ReadSettingNumber(Settings::ThumbnailHeight);
     for (int n = 1; n <= ComicCount; ++n) {
-        const int x = FrmMain->Ini->ReadInteger("Position", Format("Comic%d_X", n), 45);
-        const int y = FrmMain->Ini->ReadInteger("Position", Format("Comic%d_Y", n), 45);
+        const int x = ReadSettingNumber(Settings::ThumbnailX, n);
+        const int y = ReadSettingNumber(Settings::ThumbnailY, n);
         TTechButton* thumbnail = Thumbnail(n);
         thumbnail->SetBounds(x, y, width, height);
-        PSampleBuf->SetGifFileName(DataDir + Format("Ph%.02d.gif", n));
+        PSampleBuf->SetGifFileName(DataDir + ThumbnailPicture(n));
         thumbnail->SetPicture(PSampleBuf->Picture());
         thumbnail->SetCursor(crHandPoint);
         thumbnail->SetTag(n);
         thumbnail->Show();
     }
-    BQuit->SetBounds(526, 387, 65, 26);
+    SetPlace(*BQuit, Places::SelectionQuit);
     BQuit->SetCursor(crHandPoint);
 }
 

@@ -12,20 +12,9 @@
 #include "SysUtils.h"
 #include "SystemPaths.h"
 
-namespace {
-
-// The viewer's values as they are when it starts.
-void resetViewer() {
-    CurrentComic = 0;
-    CurrentPage = 1;
-    LastBuyFile.clear();
-}
-
-} // namespace
-
 TCatalogue::TCatalogue(const std::string& folder, const std::string& exeName)
     : exe_(SystemExeName(folder + "/" + exeName)) {
-    resetViewer();
+    ResetApplicationState();
     // The start-up's boxes are findings, not questions for anyone.
     const ScopedMessageBoxHandler boxes([this](const TMsgBoxRequest& request) {
         startupBoxes_.push_back(toUtf8(request.Text));
@@ -38,9 +27,7 @@ TCatalogue::TCatalogue(const std::string& folder, const std::string& exeName)
 }
 
 TCatalogue::~TCatalogue() {
-    FreeAndNil(FrmSelect);
-    FreeAndNil(FrmMain);
-    resetViewer();
+    DestroyWindows();
 }
 
 int TCatalogue::ComicCount() const {
@@ -56,23 +43,22 @@ std::vector<TLookedFor> TCatalogue::LookedFor() const {
         return TLookedFor{TLookedFor::Picture, std::move(path), "", box, true};
     };
     std::vector<TLookedFor> files = {
-        picture(DataDir + "Shl00.gif", Bounds(0, 0, 600, 420)),
-        picture(DataDir + "Shl01.gif", Bounds(0, 0, 304, 420)),
-        picture(DataDir + "Shl02.gif", Bounds(0, 0, 600, 420)),
+        picture(DataDir + OpeningPicture, PlaceRect(Places::Opening)),
+        picture(DataDir + ViewerPicture, PlaceRect(Places::LeftPanel)),
+        picture(DataDir + SelectionPicture, PlaceRect(Places::Shelf)),
     };
     for (int n = 1; n <= ::ComicCount; ++n) {
         const ComicFiles& record = *Catalogue.at(static_cast<std::size_t>(n - 1));
         files.push_back(
-            {TLookedFor::Picture, DataDir + Format("Ph%.02d.gif", n), "", Thumbnail(n), false});
-        files.push_back(picture(DataDir + Format("Title%.02d.gif", n), Bounds(26, 21, 252, 52)));
+            {TLookedFor::Picture, DataDir + ThumbnailPicture(n), "", Thumbnail(n), false});
+        files.push_back(picture(DataDir + TitlePicture(n), PlaceRect(Places::Title)));
         for (int page = 1; page <= PagesPerComic; ++page)
-            files.push_back(
-                picture(DataDir + Format("C%.02d%.02d.gif", n, page), Bounds(304, 0, 296, 420)));
+            files.push_back(picture(DataDir + PagePicture(n, page), PlaceRect(Places::Page)));
         files.push_back(
-            {TLookedFor::Text, record.DataFile, Format("FileName/Data%d", n), {}, false});
+            {TLookedFor::Text, record.DataFile, Settings::DataFile.Path(n), {}, false, n});
         files.push_back(
-            {TLookedFor::Text, record.StoryFile, Format("FileName/Story%d", n), {}, false});
-        files.push_back({TLookedFor::Text, DataDir + Format("Buy%.02d.txt", n), "", {}, false});
+            {TLookedFor::Text, record.StoryFile, Settings::StoryFile.Path(n), {}, false, n});
+        files.push_back({TLookedFor::Text, DataDir + PurchaseText(n), "", {}, false, n});
     }
     return files;
 }

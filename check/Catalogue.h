@@ -18,6 +18,7 @@ struct TLookedFor {
     std::string Setting;         // the settings key that names it ("FileName/Data1"), or ""
     TRect Box;                   // for a picture: the box it fills on its screen
     bool SizedToPicture = false; // the box takes the picture's size (a picture panel)
+    int Comic = 0;               // for a text: the comic it belongs to
 };
 
 class TCatalogue {

@@ -18,24 +18,23 @@
 
 namespace {
 
-// The keys the viewer reads, by section; `number` for those it converts to
-// integers, with their defaults.
+// The keys the viewer reads, by section, each of one comic once for every
+// comic the catalogue can hold.
 struct Key {
     std::string name;
-    bool number = false;
-    int fallback = 0;
+    const TSettingKey* setting;
 };
 
 const std::map<std::string, std::vector<Key>>& knownKeys() {
     static const std::map<std::string, std::vector<Key>> keys = [] {
         std::map<std::string, std::vector<Key>> all;
-        all["Application"] = {{"Title"}, {"MaxComicNum", true, 6}};
-        all["Size"] = {{"Width", true, 96}, {"Height", true, 134}};
-        for (int n = 1; n <= MaxComics; ++n) {
-            for (const char* text : {"Data", "Story", "Buy"})
-                all["FileName"].push_back({text + std::to_string(n)});
-            for (const char* axis : {"_X", "_Y"})
-                all["Position"].push_back({"Comic" + std::to_string(n) + axis, true, 45});
+        for (const TSettingKey& setting : Settings::All) {
+            if (!setting.PerComic()) {
+                all[setting.Section].push_back({setting.Name(), &setting});
+                continue;
+            }
+            for (int n = 1; n <= MaxComics; ++n)
+                all[setting.Section].push_back({setting.Name(n), &setting});
         }
         return all;
     }();
@@ -135,9 +134,14 @@ private:
     }
 
     void missing() {
+        using namespace Settings;
         add(TSeverity::Warning, "settings.missing", 0,
-            "設定ファイルがありません。既定値で表示されます（タイトル「タイトル」、作品数 6、"
-            "データ Data1.txt、あらすじ Story1.txt、見本 96 × 134 を 45, 45 に重ねて表示）");
+            std::string("設定ファイルがありません。既定値で表示されます（タイトル「") +
+                Title.TextDefault + "」、作品数 " + number(MaxComicNum.NumberDefault) +
+                "、データ " + DataFile.TextDefault + "、あらすじ " + StoryFile.TextDefault +
+                "、見本 " + number(ThumbnailWidth.NumberDefault) + " × " +
+                number(ThumbnailHeight.NumberDefault) + " を " + number(ThumbnailX.NumberDefault) +
+                ", " + number(ThumbnailY.NumberDefault) + " に重ねて表示）");
     }
 
     // The bytes after a UTF-8 byte order mark, which is told of apart.
@@ -237,13 +241,13 @@ private:
         if (line.Quoted)
             add(TSeverity::Note, "settings.quotes-removed", line.Line,
                 "キー " + name + " の値を囲む引用符は読み取りで取り除かれます");
-        if (known->number) {
+        if (known->setting->Number) {
             constexpr std::int32_t unlikely = std::numeric_limits<std::int32_t>::min();
             if (IniTextToInt(line.Value, unlikely) == unlikely)
                 add(TSeverity::Warning, "settings.not-a-number", line.Line,
                     "キー " + name + " の値「" + toUtf8(line.Value) +
-                        "」は数値として読めないため、既定値 " + std::to_string(known->fallback) +
-                        " になります");
+                        "」は数値として読めないため、既定値 " +
+                        std::to_string(known->setting->NumberDefault) + " になります");
         }
         const int comic = comicOf(*line.Key);
         if (comic > catalogue_.ComicCount() && unusedComics_.insert(comic).second)
@@ -256,19 +260,19 @@ private:
         if (!catalogue_.SettingsBytes())
             return;
         const std::string text = ProfileText(*catalogue_.SettingsBytes());
-        const std::optional<std::string> value =
-            FindProfileString(text, "Application", "MaxComicNum");
+        const TSettingKey& key = Settings::MaxComicNum;
+        const std::optional<std::string> value = FindProfileString(text, key.Section, key.Name());
         if (!value)
             return;
-        const std::int32_t count = IniTextToInt(*value, 6);
-        const int line = lineOf(text, "Application", "MaxComicNum");
+        const std::int32_t count = IniTextToInt(*value, key.NumberDefault);
+        const int line = lineOf(text, key.Section, key.Name());
         if (count > MaxComics)
             add(TSeverity::Warning, "settings.comic-count", line,
-                "MaxComicNum " + std::to_string(count) +
-                    " は 6 を超えるため、6 作品として扱われます");
+                key.Name() + " " + number(count) + " は " + number(MaxComics) + " を超えるため、" +
+                    number(MaxComics) + " 作品として扱われます");
         else if (count <= 0)
             add(TSeverity::Error, "settings.comic-count", line,
-                "MaxComicNum " + std::to_string(count) + " では作品がひとつも表示されません");
+                key.Name() + " " + number(count) + " では作品がひとつも表示されません");
     }
 
     static int lineOf(const std::string& text, const std::string& section, const std::string& key) {
@@ -279,7 +283,7 @@ private:
     }
 
     void thumbnails() {
-        const TRect screen = Bounds(0, 0, 600, 420);
+        const TRect screen = PlaceRect(Places::Screen);
         const int count = catalogue_.ComicCount();
         for (int n = 1; n <= count; ++n) {
             const TRect box = catalogue_.Thumbnail(n);
@@ -287,8 +291,9 @@ private:
                 box.Bottom > screen.Bottom)
                 add(TSeverity::Warning, "settings.thumbnail-outside", 0,
                     "作品 " + number(n) + " の見本（" + number(box.Left) + ", " + number(box.Top) +
-                        "、" + number(box.Width()) + " × " + number(box.Height()) +
-                        "）は 600 × 420 の画面からはみ出します");
+                        "、" + number(box.Width()) + " × " + number(box.Height()) + "）は " +
+                        number(screen.Width()) + " × " + number(screen.Height()) +
+                        " の画面からはみ出します");
             std::string above;
             for (int m = n + 1; m <= count; ++m) {
                 const TRect other = catalogue_.Thumbnail(m);

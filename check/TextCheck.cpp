@@ -68,7 +68,7 @@ void CheckTexts(const TCatalogue& catalogue, TCheckReport& report) {
         const std::string name = catalogue.Name(file.Path);
         if (!again)
             checkBytes(name, contents.Bytes, report);
-        if (file.Setting.starts_with("FileName/Story"))
-            checkStory(catalogue, std::stoi(file.Setting.substr(14)), name, report);
+        if (file.Comic != 0 && file.Setting == Settings::StoryFile.Path(file.Comic))
+            checkStory(catalogue, file.Comic, name, report);
     }
 }

@@ -6,18 +6,15 @@
 # (Xvfb picks a free display itself and writes its number then), exports
 # DISPLAY and leaves its process id in koma_xvfb for the caller to end. Fails
 # with a message when it is not ready within 30 seconds.
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+
 koma_start_xvfb() {
     local ready
     ready="$(mktemp)"
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
     koma_xvfb=$!
-    for _ in $(seq 300); do
-        [ -s "$ready" ] && break
-        sleep 0.1
-    done
-    if [ ! -s "$ready" ]; then
+    if ! wait_until 30 "Xvfb's start" test -s "$ready"; then
         rm -f "$ready"
-        echo "Xvfb did not start" >&2
         return 1
     fi
     export DISPLAY=":$(head -n 1 "$ready")"

@@ -7,6 +7,7 @@
 //   sample_catalogue FOLDER
 #include "CodePage.h"
 #include "Painting.h"
+#include "Places.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -89,9 +90,12 @@ const std::vector<Comic> comics = {
      "七百八十円"},
 };
 
-// Where the six thumbnails stand on the shelf, two rows of three.
+// Where the six thumbnails stand on the shelf, two rows of three, and their
+// size; the settings say so to the viewer.
 const int shelfX[] = {84, 252, 420, 84, 252, 420};
 const int shelfY[] = {52, 52, 52, 236, 236, 236};
+constexpr int thumbnailWidth = 96;
+constexpr int thumbnailHeight = 134;
 
 QImage image(int width, int height, QColor fill) {
     QImage result(width, height, QImage::Format_RGB32);
@@ -137,7 +141,7 @@ void drawBalloon(QPainter& painter, QRectF box, QPointF speaker, const QString& 
 }
 
 QImage page(const Comic& comic, int number, int pageNo) {
-    QImage result = image(296, 420, Qt::white);
+    QImage result = image(Places::Page.Width, Places::Page.Height, Qt::white);
     QPainter painter(&result);
     setup(painter);
     // Three panels, arranged differently on every page.
@@ -186,10 +190,10 @@ QImage page(const Comic& comic, int number, int pageNo) {
 }
 
 QImage title(const Comic& comic) {
-    QImage result = image(252, 52, comic.theme);
+    QImage result = image(Places::Title.Width, Places::Title.Height, comic.theme);
     QPainter painter(&result);
     setup(painter);
-    QLinearGradient gradient(0, 0, 252, 0);
+    QLinearGradient gradient(0, 0, result.width(), 0);
     gradient.setColorAt(0, comic.theme.lighter(140));
     gradient.setColorAt(1, comic.theme.darker(130));
     painter.setBrush(gradient);
@@ -197,20 +201,21 @@ QImage title(const Comic& comic) {
     painter.drawRoundedRect(QRectF(1, 1, 250, 50), 8, 8);
     painter.setFont(GothicFont(22, true));
     painter.setPen(QColor(0, 0, 0, 140));
-    painter.drawText(QRect(2, 2, 252, 52), Qt::AlignCenter, QString::fromUtf8(comic.title));
+    painter.drawText(result.rect().translated(2, 2), Qt::AlignCenter,
+                     QString::fromUtf8(comic.title));
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 252, 52), Qt::AlignCenter, QString::fromUtf8(comic.title));
+    painter.drawText(result.rect(), Qt::AlignCenter, QString::fromUtf8(comic.title));
     return result;
 }
 
 QImage thumbnail(const Comic& comic) {
-    QImage result = image(96, 134, comic.theme);
+    QImage result = image(thumbnailWidth, thumbnailHeight, comic.theme);
     QPainter painter(&result);
     setup(painter);
-    QLinearGradient gradient(0, 0, 0, 134);
+    QLinearGradient gradient(0, 0, 0, result.height());
     gradient.setColorAt(0, comic.sky);
     gradient.setColorAt(1, comic.theme);
-    painter.fillRect(QRect(0, 0, 96, 134), gradient);
+    painter.fillRect(result.rect(), gradient);
     drawFigure(painter, QPointF(48, 70), 44, comic.theme.lighter(150), true);
     painter.fillRect(QRect(0, 100, 96, 34), QColor(255, 255, 255, 220));
     painter.setPen(Qt::black);
@@ -224,16 +229,16 @@ QImage thumbnail(const Comic& comic) {
 }
 
 QImage shelf() {
-    QImage result = image(600, 420, QColor(92, 58, 34));
+    QImage result = image(Places::Shelf.Width, Places::Shelf.Height, QColor(92, 58, 34));
     QPainter painter(&result);
     setup(painter);
     QLinearGradient wall(0, 0, 0, 420);
     wall.setColorAt(0, QColor(120, 78, 46));
     wall.setColorAt(1, QColor(70, 42, 24));
-    painter.fillRect(QRect(0, 0, 600, 420), wall);
+    painter.fillRect(result.rect(), wall);
     for (int y = 0; y < 420; y += 14)
         painter.fillRect(QRect(0, y, 600, 1), QColor(0, 0, 0, 30));
-    for (const int row : {52 + 134, 236 + 134}) {
+    for (const int row : {shelfY[0] + thumbnailHeight, shelfY[3] + thumbnailHeight}) {
         QLinearGradient board(0, row, 0, row + 18);
         board.setColorAt(0, QColor(200, 150, 90));
         board.setColorAt(1, QColor(110, 70, 36));
@@ -248,13 +253,13 @@ QImage shelf() {
 }
 
 QImage leftHalf() {
-    QImage result = image(304, 420, QColor(20, 24, 48));
+    QImage result = image(Places::LeftPanel.Width, Places::LeftPanel.Height, QColor(20, 24, 48));
     QPainter painter(&result);
     setup(painter);
     QLinearGradient gradient(0, 0, 0, 420);
     gradient.setColorAt(0, QColor(30, 40, 90));
     gradient.setColorAt(1, QColor(10, 12, 30));
-    painter.fillRect(QRect(0, 0, 304, 420), gradient);
+    painter.fillRect(result.rect(), gradient);
     painter.setPen(QPen(QColor(255, 220, 140, 160), 1));
     painter.setBrush(QColor(255, 255, 255, 18));
     for (const QRect frame :
@@ -268,13 +273,13 @@ QImage leftHalf() {
 }
 
 QImage opening() {
-    QImage result = image(600, 420, QColor(10, 10, 40));
+    QImage result = image(Places::Opening.Width, Places::Opening.Height, QColor(10, 10, 40));
     QPainter painter(&result);
     setup(painter);
     QRadialGradient glow(300, 200, 360);
     glow.setColorAt(0, QColor(80, 60, 160));
     glow.setColorAt(1, QColor(10, 10, 40));
-    painter.fillRect(QRect(0, 0, 600, 420), glow);
+    painter.fillRect(result.rect(), glow);
     for (int i = 0; i < 60; ++i) {
         const qreal x = std::fmod(i * 97.3, 600.0);
         const qreal y = std::fmod(i * 53.7, 420.0);
@@ -323,7 +328,8 @@ std::string settings() {
         ini += "Data" + std::to_string(n) + "=Data0" + std::to_string(n) + ".txt\nStory" +
                std::to_string(n) + "=Story0" + std::to_string(n) + ".txt\nBuy" + std::to_string(n) +
                "=Buy0" + std::to_string(n) + ".txt\n";
-    ini += "\n[Size]\nWidth=96\nHeight=134\n\n[Position]\n";
+    ini += "\n[Size]\nWidth=" + std::to_string(thumbnailWidth) +
+           "\nHeight=" + std::to_string(thumbnailHeight) + "\n\n[Position]\n";
     for (int n = 1; n <= 6; ++n)
         ini += "Comic" + std::to_string(n) + "_X=" + std::to_string(shelfX[n - 1]) + "\nComic" +
                std::to_string(n) + "_Y=" + std::to_string(shelfY[n - 1]) + "\n";

@@ -23,9 +23,12 @@
 // koma's own GIF loader. Exits with 1 and a message when a measurement
 // cannot be made (a program does not start, a frame does not show within
 // 10 s), with 2 on a wrong command line.
+#include "IniFile.h"
 #include "Pictures.h"
+#include "Places.h"
 #include "Processes.h"
 #include "ScreenWatch.h"
+#include "Settings.h"
 #include "Stats.h"
 
 #include <array>
@@ -48,8 +51,8 @@ constexpr milliseconds quietBeforeMeasure(100);
 
 // Both windows are 600 x 420, centred on the screen, without a frame; for the
 // page flips bare_viewer's stands at the left edge, beside koma's.
-constexpr int windowWidth = 600;
-constexpr int windowHeight = 420;
+constexpr int windowWidth = Places::ScreenWidth;
+constexpr int windowHeight = Places::ScreenHeight;
 constexpr int screenWidth = 3 * windowWidth;
 constexpr int screenHeight = 600;
 
@@ -58,20 +61,13 @@ struct Origin {
     int left, top;
 };
 
-// Places in the windows (client coordinates). The sample catalogue's Koma.ini
-// puts comic 1's 96 x 134 thumbnail at (84, 52); the viewer's page arrows and
-// buy button are where the viewer's layout puts them.
-struct Place {
-    int left, top, width, height;
-    int centreX() const { return left + width / 2; }
-    int centreY() const { return top + height / 2; }
-};
-constexpr Place thumbnail1{84, 52, 96, 134};
-constexpr Place nextPage{201, 386, 35, 25};
-constexpr Place previousPage{159, 386, 35, 25};
-constexpr Place buyButton{140, 198, 139, 20};
+// Places in the windows (client coordinates), where the viewer's layout puts
+// its controls.
+constexpr TPlace nextPage = Places::NextPage;
+constexpr TPlace previousPage = Places::PreviousPage;
+constexpr TPlace buyButton = Places::Buy;
 // Inside the open buy panel's text box, below the sample purchase texts.
-constexpr Place buyTextBottom{310, 300, 260, 110};
+constexpr TPlace buyTextBottom{Places::Page.Left + 6, 300, 260, 110};
 
 struct Options {
     int pairs = 15;
@@ -86,6 +82,7 @@ struct Catalogue {
     std::filesystem::path data;
     Picture opening;      // Shl00.gif, over the whole viewer
     Picture selectionTop; // Shl02.gif above the thumbnails
+    TPlace thumbnail1;    // where the settings put comic 1's thumbnail
     Picture thumbnail;    // Ph01.gif as its button shows it
     int pageLeft = 0;     // the page starts where Shl01.gif ends
     std::array<Picture, 4> pages;
@@ -97,11 +94,18 @@ struct Catalogue {
         if (!std::filesystem::is_directory(data))
             throw MeasureError{"no sample catalogue beside koma: " + data.string() +
                                " is not a folder"};
+        // The executable's name with ".ini", found whatever its case, as the viewer finds it.
+        const TIniFile settings(std::filesystem::path(koma).replace_extension(".ini").string());
+        const auto number = [&](const TSettingKey& key, int n = 0) {
+            return settings.ReadInteger(key.Section, key.Name(n), key.NumberDefault);
+        };
+        thumbnail1 = {number(Settings::ThumbnailX, 1), number(Settings::ThumbnailY, 1),
+                      number(Settings::ThumbnailWidth), number(Settings::ThumbnailHeight)};
         opening = cropPicture(loadGifPicture(path("Shl00.gif")), 0, 0, windowWidth, windowHeight);
         selectionTop =
-            cropPicture(loadGifPicture(path("Shl02.gif")), 0, 0, windowWidth, thumbnail1.top);
-        thumbnail = cropPicture(loadGifPicture(path("Ph01.gif")), 0, 0, thumbnail1.width,
-                                thumbnail1.height);
+            cropPicture(loadGifPicture(path("Shl02.gif")), 0, 0, windowWidth, thumbnail1.Top);
+        thumbnail = cropPicture(loadGifPicture(path("Ph01.gif")), 0, 0, thumbnail1.Width,
+                                thumbnail1.Height);
         pageLeft = loadGifPicture(path("Shl01.gif")).width;
         for (int page = 1; page <= 4; ++page)
             pages[static_cast<std::size_t>(page - 1)] =
@@ -175,7 +179,7 @@ public:
         click(koma, "koma", centred_, buyButton);
         const Expected buyPanel{
             at(centred_, buyTextBottom,
-               solidPicture(buyTextBottom.width, buyTextBottom.height, 0xFFFFFF))};
+               solidPicture(buyTextBottom.Width, buyTextBottom.Height, 0xFFFFFF))};
         screen_.waitFor(buyPanel, "koma: the buy panel", patience, aliveCheck(koma, "koma"));
         stages[3] = peakMiB(koma, "koma");
         return stages;
@@ -199,8 +203,8 @@ public:
     }
 
 private:
-    static Area at(Origin window, const Place& place, Picture picture) {
-        return {window.left + place.left, window.top + place.top, std::move(picture)};
+    static Area at(Origin window, const TPlace& place, Picture picture) {
+        return {window.left + place.Left, window.top + place.Top, std::move(picture)};
     }
     static Area at(Origin window, int x, int y, Picture picture) {
         return {window.left + x, window.top + y, std::move(picture)};
@@ -253,12 +257,12 @@ private:
     void toSelection(Child& koma) {
         click(koma, "koma", centred_, {0, 0, windowWidth, windowHeight});
         screen_.waitFor({at(centred_, 0, 0, catalogue_.selectionTop),
-                         at(centred_, thumbnail1, catalogue_.thumbnail)},
+                         at(centred_, catalogue_.thumbnail1, catalogue_.thumbnail)},
                         "koma: the selection screen", patience, aliveCheck(koma, "koma"));
     }
 
     void toComic1(Child& koma) {
-        click(koma, "koma", centred_, thumbnail1);
+        click(koma, "koma", centred_, catalogue_.thumbnail1);
         screen_.waitFor(page(centred_, 1), "koma: page 1 of comic 1", patience,
                         aliveCheck(koma, "koma"));
     }
@@ -279,9 +283,9 @@ private:
     // the press, then the release, each once the screen is quiet again.
     // Gives the moment the release was sent.
     Clock::time_point click(Child& program, const std::string& name, Origin window,
-                            const Place& place) {
+                            const TPlace& place) {
         const auto alive = aliveCheck(program, name);
-        screen_.moveTo(window.left + place.centreX(), window.top + place.centreY());
+        screen_.moveTo(window.left + place.CentreX(), window.top + place.CentreY());
         screen_.settle(quietAfterInput, patience, alive);
         screen_.pressButton();
         screen_.settle(quietAfterInput, patience, alive);
@@ -290,7 +294,7 @@ private:
 
     // One flip: the milliseconds from the release on `button` to page
     // `number` on the screen.
-    double flipTo(Child& program, const std::string& name, Origin window, const Place& button,
+    double flipTo(Child& program, const std::string& name, Origin window, const TPlace& button,
                   int number) {
         const Expected next = page(window, number);
         screen_.settle(quietAfterInput, patience, aliveCheck(program, name));

@@ -7,12 +7,9 @@
 #include "WindowEvents.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdlib>
 
 namespace {
-
-MemoryWindowSystem* running = nullptr;
 
 TRect intersection(const TRect& a, const TRect& b) {
     return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
@@ -222,18 +219,12 @@ private:
     long long due_ = 0;
 };
 
-MemoryWindowSystem::MemoryWindowSystem() {
-    running = this;
-}
+MemoryWindowSystem::MemoryWindowSystem() = default;
 
-MemoryWindowSystem::~MemoryWindowSystem() {
-    if (running == this)
-        running = nullptr;
-}
+MemoryWindowSystem::~MemoryWindowSystem() = default;
 
 MemoryWindowSystem& MemoryWindowSystem::Instance() {
-    assert(running && "the application's Initialize starts the window system");
-    return *running;
+    return dynamic_cast<MemoryWindowSystem&>(WindowSystem::Current());
 }
 
 std::unique_ptr<NativeWindow> MemoryWindowSystem::CreateWindow(TWinControl& control) {

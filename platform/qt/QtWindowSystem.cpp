@@ -28,8 +28,6 @@ char* arguments[] = {programName, nullptr};
 
 QtMessageHandler previousQtMessageHandler = nullptr;
 
-QtWindowSystem* running = nullptr;
-
 // Qt ends the process with an abort when it cannot go on, above all when no
 // window system can be reached; say why, in UTF-8, and end with a failure
 // status instead.
@@ -124,17 +122,14 @@ QtWindowSystem::QtWindowSystem() : desktopScale_(desktopScaleFactor()) {
     keys_ = std::make_unique<WindowKeys>();
     QCoreApplication::instance()->installEventFilter(keys_.get());
     ScreenReader::Install();
-    running = this;
 }
 
 QtWindowSystem::~QtWindowSystem() {
     SetFullScreen(false, desktopScale_);
-    if (running == this)
-        running = nullptr;
 }
 
 QtWindowSystem& QtWindowSystem::Instance() {
-    return *running;
+    return dynamic_cast<QtWindowSystem&>(WindowSystem::Current());
 }
 
 std::unique_ptr<NativeWindow> QtWindowSystem::CreateWindow(TWinControl& control) {

@@ -267,19 +267,17 @@ protected:
         RegisterComponentClasses();
         RegisterWindowDescriptions();
         // The values as the program starts with them.
-        LastBuyFile.clear();
-        CurrentComic = 0;
-        CurrentPage = 1;
+        ResetApplicationState();
         writeCatalogue();
     }
     void TearDown() override {
-        FreeAndNil(FrmSelect);
-        FreeAndNil(FrmMain);
+        DestroyWindows();
         guiApplication().ProcessMessages();
     }
 
     void writeCatalogue() {
-        writeThreeComics(dir, threeComics, [](const std::string&, int) { return "x\r\n"; });
+        writeThreeComics(dir, {.settings = threeComics,
+                               .text = [](const std::string&, int) { return "x\r\n"; }});
     }
 
     void reach(Screen screen) {

@@ -27,20 +27,19 @@ protected:
     void SetUp() override {
         RegisterComponentClasses();
         RegisterWindowDescriptions();
-        LastBuyFile.clear(); // no purchase text read yet, as at the program's start
+        ResetApplicationState(); // no purchase text read yet, as at the program's start
     }
     void TearDown() override {
-        FreeAndNil(FrmSelect);
-        FreeAndNil(FrmMain);
+        DestroyWindows();
         guiApplication().ProcessMessages();
     }
 
     void writeCatalogue(const std::string& ini) {
         const char* const words[] = {"作品", "物語", "購入"};
-        writeThreeComics(dir, ini, [&](const std::string& kind, int n) {
-            const int which = kind == "Data" ? 0 : kind == "Story" ? 1 : 2;
-            return words[which] + std::to_string(n) + "\r\n";
-        });
+        writeThreeComics(dir, {.settings = ini, .text = [&](const std::string& kind, int n) {
+                                   const int which = kind == "Data" ? 0 : kind == "Story" ? 1 : 2;
+                                   return words[which] + std::to_string(n) + "\r\n";
+                               }});
     }
 
     // Start-up as the program entry does it.
@@ -207,6 +206,75 @@ TEST_F(Viewer, BuyButtonOpensAndClosesThePanelAndReadsTheTextOnOpening) {
     buy();
     EXPECT_EQ(FrmMain->MBuy->Text(), "新しい購入2\r\n"_sjis);
     EXPECT_EQ(LastBuyFile, DataDir + "Buy02.txt");
+}
+
+// The windows are put away and made again in the same process, as the
+// checker does: the second run starts as the first did, and so reads the
+// purchase text that the first run had read already.
+TEST_F(Viewer, ASecondRunStartsAsTheFirst) {
+    writeCatalogue(threeComics);
+    const auto buyOnComic2 = [] {
+        FrmSelect->ISampleMouseUp(FrmSelect->Thumbnail(2), mbLeft, {}, 0, 0);
+        FrmMain->BBuyMouseUp(FrmMain->BBuy, mbLeft, {}, 0, 0);
+    };
+    start();
+    buyOnComic2();
+    FrmMain->BLRMouseUp(FrmMain->BRight, mbLeft, {}, 0, 0);
+    ASSERT_EQ(CurrentPage, 2);
+    ASSERT_EQ(LastBuyFile, DataDir + "Buy02.txt");
+
+    DestroyWindows();
+    EXPECT_EQ(FrmMain, nullptr);
+    EXPECT_EQ(FrmSelect, nullptr);
+    EXPECT_EQ(CurrentComic, 0);
+    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_EQ(LastBuyFile, "");
+    EXPECT_EQ(ComicCount, 0);
+    EXPECT_EQ(Catalogue[1], nullptr);
+
+    start();
+    EXPECT_EQ(ComicCount, 3);
+    buyOnComic2();
+    EXPECT_EQ(FrmMain->MBuy->Text(), "購入2\r\n"_sjis);
+}
+
+// Both screens' controls lie where the layout's one statement of them puts
+// them (the scripts and the checker take their places from there too).
+TEST_F(Viewer, ControlsLieWhereThePlacesSay) {
+    writeCatalogue(threeComics);
+    start();
+    const struct {
+        const char* name;
+        const TControl* control;
+        TPlace place;
+    } rows[] = {
+        {"opening", FrmMain->POpen, Places::Opening},
+        {"left panel", FrmMain->PMain, Places::LeftPanel},
+        {"title", FrmMain->PTitle, Places::Title},
+        {"sample", FrmMain->ISample, Places::Sample},
+        {"story label", FrmMain->LStory, Places::Story},
+        {"story box", FrmMain->MStory, Places::Story},
+        {"buy", FrmMain->BBuy, Places::Buy},
+        {"select", FrmMain->BSelect, Places::Select},
+        {"quit", FrmMain->BQuit, Places::Quit},
+        {"counter", FrmMain->LComicNo, Places::Counter},
+        {"previous comic", FrmMain->BLeftSkip, Places::PreviousComic},
+        {"previous comic, disabled", FrmMain->BLeftSkipDis, Places::PreviousComic},
+        {"previous page", FrmMain->BLeft, Places::PreviousPage},
+        {"previous page, disabled", FrmMain->BLeftDis, Places::PreviousPage},
+        {"next page", FrmMain->BRight, Places::NextPage},
+        {"next page, disabled", FrmMain->BRightDis, Places::NextPage},
+        {"next comic", FrmMain->BRightSkip, Places::NextComic},
+        {"next comic, disabled", FrmMain->BRightSkipDis, Places::NextComic},
+        {"page", FrmMain->PSub, Places::Page},
+        {"buy panel", FrmMain->PBuy, Places::Page},
+        {"shelf", FrmSelect->PSelect, Places::Shelf},
+        {"selection's quit", FrmSelect->BQuit, Places::SelectionQuit},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.control->BoundsRect(), PlaceRect(row.place)) << row.name;
+    EXPECT_EQ(FrmMain->ClientWidth(), Places::ScreenWidth);
+    EXPECT_EQ(FrmSelect->ClientHeight(), Places::ScreenHeight);
 }
 
 TEST_F(Viewer, MissingDataFileIsReportedAndTheSelectionStays) {

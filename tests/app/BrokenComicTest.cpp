@@ -3,7 +3,6 @@
 // of the comic it showed before.
 #include "CodePage.h"
 #include "ComponentClasses.h"
-#include "GifWriter.h"
 #include "GuiApplication.h"
 #include "Koma.h"
 #include "Main.h"
@@ -11,6 +10,7 @@
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
+#include "ThreeComics.h"
 #include "WidgetWindow.h"
 #include "WindowDescriptions.h"
 
@@ -84,34 +84,30 @@ protected:
         writeCatalogue();
     }
     void TearDown() override {
-        FreeAndNil(FrmSelect);
-        FreeAndNil(FrmMain);
-        guiApplication().ProcessMessages();
         // The values as the program starts with them, for the tests after.
-        CurrentComic = 0;
-        CurrentPage = 1;
+        DestroyWindows();
+        guiApplication().ProcessMessages();
     }
 
     void writeCatalogue() const {
-        dir.write("Koma.ini", fromUtf8("[Application]\r\nTitle=見本\r\nMaxComicNum=3\r\n"
-                                       "[FileName]\r\nData1=Data01.txt\r\nStory1=Story01.txt\r\n"
-                                       "Data2=Data02.txt\r\nStory2=Story02.txt\r\n"
-                                       "Data3=Data03.txt\r\nStory3=Story03.txt\r\n"
-                                       "[Position]\r\nComic1_X=20\r\nComic2_X=200\r\n"
-                                       "Comic3_X=380\r\n"));
-        dir.write("Data/Shl00.gif", twoColourGif(600, 420));
-        dir.write("Data/Shl01.gif", twoColourGif(304, 420));
-        dir.write("Data/Shl02.gif", twoColourGif(600, 420));
-        for (int n = 1; n <= 3; ++n) {
-            const std::string nn = "0" + std::to_string(n);
-            dir.write("Data/Ph" + nn + ".gif", twoColourGif(thumbnailWidth(n), 134));
-            dir.write("Data/Title" + nn + ".gif", twoColourGif(titleWidth(n), 52));
-            for (int p = 1; p <= 4; ++p)
-                dir.write("Data/C" + nn + "0" + std::to_string(p) + ".gif",
-                          twoColourGif(pageWidth(n), 420));
-            dir.write("Data/Data" + nn + ".txt", fromUtf8("作品" + std::to_string(n) + "\r\n"));
-            dir.write("Data/Story" + nn + ".txt", fromUtf8("物語" + std::to_string(n) + "\r\n"));
-        }
+        const char* const settings = "[Application]\r\nTitle=見本\r\nMaxComicNum=3\r\n"
+                                     "[FileName]\r\nData1=Data01.txt\r\nStory1=Story01.txt\r\n"
+                                     "Data2=Data02.txt\r\nStory2=Story02.txt\r\n"
+                                     "Data3=Data03.txt\r\nStory3=Story03.txt\r\n"
+                                     "[Position]\r\nComic1_X=20\r\nComic2_X=200\r\n"
+                                     "Comic3_X=380\r\n";
+        writeThreeComics(dir, {.settings = settings,
+                               .text =
+                                   [](const std::string& kind, int n) {
+                                       return (kind == "Data" ? "作品" : "物語") +
+                                              std::to_string(n) + "\r\n";
+                                   },
+                               .width =
+                                   [](const std::string& kind, int n) {
+                                       return kind == "Ph"      ? thumbnailWidth(n)
+                                              : kind == "Title" ? titleWidth(n)
+                                                                : pageWidth(n);
+                                   }});
     }
 
     void breakFile(const BrokenFile& broken) const {

@@ -7,6 +7,7 @@
 #include "CodePage.h"
 #include "GifWriter.h"
 #include "TempDir.h"
+#include "ThreeComics.h"
 
 #include <cerrno>
 #include <chrono>
@@ -200,22 +201,18 @@ const char* const goodSettings = "[Application]\r\nTitle=漫画見本\r\nMaxComi
 // Three comics, every file in place. Data1.txt and Story1.txt are also what
 // comics without settings read.
 void writeGoodCatalogue(const Folder& folder) {
-    folder.write("Koma.ini", fromUtf8(goodSettings));
-    folder.write("Data/Shl00.gif", twoColourGif(600, 420));
-    folder.write("Data/Shl01.gif", twoColourGif(304, 420));
-    folder.write("Data/Shl02.gif", twoColourGif(600, 420));
-    for (int n = 1; n <= 3; ++n) {
-        const std::string number = std::to_string(n), nn = "0" + number;
-        folder.write("Data/Ph" + nn + ".gif", twoColourGif(96, 134));
-        folder.write("Data/Title" + nn + ".gif", twoColourGif(252, 52));
-        for (int page = 1; page <= 4; ++page)
-            folder.write("Data/C" + nn + "0" + std::to_string(page) + ".gif",
-                         twoColourGif(296, 420));
-        folder.write("Data/Data" + number + ".txt", fromUtf8("作品" + number + "\r\n全4頁\r\n"));
-        folder.write("Data/Story" + number + ".txt",
-                     fromUtf8("第" + number + "話の物語。\r\n続きは本で。\r\n"));
-        folder.write("Data/Buy" + nn + ".txt", fromUtf8("書店でお求めください。\r\n"));
-    }
+    writeThreeComics(
+        [&](const std::string& name, std::string_view bytes) { folder.write(name, bytes); },
+        {.settings = goodSettings,
+         .text =
+             [](const std::string& kind, int n) {
+                 const std::string number = std::to_string(n);
+                 return kind == "Data" ? "作品" + number + "\r\n全4頁\r\n"
+                        : kind == "Story" ? "第" + number + "話の物語。\r\n続きは本で。\r\n"
+                                          : std::string("書店でお求めください。\r\n");
+             },
+         .textFile = [](const std::string& kind,
+                        int n) { return kind + std::to_string(n) + ".txt"; }});
 }
 
 // A GIF of `frames` images: the first of the whole size, then small ones,

@@ -4,7 +4,6 @@
 #include "CaseName.h"
 #include "CodePage.h"
 #include "FolderNames.h"
-#include "GifWriter.h"
 #include "GuiApplication.h"
 #include "Koma.h"
 #include "Main.h"
@@ -13,27 +12,25 @@
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
+#include "ThreeComics.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
 
-// A three-comic catalogue in `folder` (below `dir`, as the file system spells it).
+// A three-comic catalogue in `folder` (below `dir`, as the file system spells
+// it): comic 2's data text is named by the settings and missing, the others
+// read the defaults Data1.txt and Story1.txt.
 void writeCatalogue(const TempDir& dir, const std::string& folder) {
-    dir.write(folder + "Koma.ini", fromUtf8("[Application]\r\nTitle=見本\r\nMaxComicNum=3\r\n"
-                                            "[FileName]\r\nData2=Data02.txt\r\n"));
-    for (const char* name : {"Shl00.gif", "Shl02.gif"})
-        dir.write(folder + "Data/" + name, twoColourGif(600, 420));
-    dir.write(folder + "Data/Shl01.gif", twoColourGif(304, 420));
-    for (int n = 1; n <= 3; ++n) {
-        const std::string nn = "0" + std::to_string(n);
-        dir.write(folder + "Data/Ph" + nn + ".gif", twoColourGif(96, 134));
-        dir.write(folder + "Data/Title" + nn + ".gif", twoColourGif(252, 52));
-        dir.write(folder + "Data/C" + nn + "01.gif", twoColourGif(296, 420));
-    }
-    dir.write(folder + "Data/Data1.txt", fromUtf8("作品\r\n"));
-    dir.write(folder + "Data/Story1.txt", fromUtf8("物語\r\n"));
+    writeThreeComics(dir,
+                     {.settings = "[Application]\r\nTitle=見本\r\nMaxComicNum=3\r\n"
+                                  "[FileName]\r\nData2=Data02.txt\r\n",
+                      .text = [](const std::string& kind,
+                                 int) { return kind == "Data" ? "作品\r\n" : "物語\r\n"; },
+                      .textFile = [](const std::string& kind,
+                                     int n) { return kind + std::to_string(n) + ".txt"; }},
+                     folder);
 }
 
 // Every box shown, answered with `answer` (the quit question's Yes or No).
@@ -52,10 +49,9 @@ private:
 class Startup : public testing::Test {
 protected:
     // A program starts with no comic chosen, whatever tests ran before.
-    void SetUp() override { CurrentComic = 0; }
+    void SetUp() override { ResetApplicationState(); }
     void TearDown() override {
-        FreeAndNil(FrmSelect);
-        FreeAndNil(FrmMain);
+        DestroyWindows();
         application->ProcessMessages();
     }
 

@@ -2,9 +2,12 @@
 // each: exactly the expected findings, and the exit code a release gate takes.
 #include "CatalogueCheck.h"
 
+#include "Bitmap.h"
 #include "CodePage.h"
+#include "GifLoader.h"
 #include "GifWriter.h"
 #include "GuiApplication.h"
+#include "Places.h"
 #include "SampleCatalogue.h"
 #include "TempDir.h"
 
@@ -276,6 +279,44 @@ TEST_P(CatalogueCheck, FindsExactlyTheDamage) {
     int exitCode = -1;
     EXPECT_EQ(check(exitCode), GetParam().findings);
     EXPECT_EQ(exitCode, GetParam().exitCode);
+}
+
+// `gif`, a picture of a global colour table of two colours, with a comment
+// before its image that makes the file `size` bytes long.
+std::string withCommentBefore(const std::string& gif, std::size_t size) {
+    // Header 6 bytes, screen descriptor 7, two colours 6; then the image.
+    constexpr std::size_t imageStart = 19;
+    std::string comment = "\x21\xFE";
+    // Sub-blocks of up to 255 bytes, each after its length, then an empty one.
+    std::size_t left = size - gif.size() - 3;
+    while (left > 0) {
+        std::size_t length = std::min<std::size_t>(255, left - 1);
+        if (left - (length + 1) == 1)
+            --length;
+        comment += static_cast<char>(length);
+        comment.append(length, 'x');
+        left -= length + 1;
+    }
+    comment += '\0';
+    return gif.substr(0, imageStart) + comment + gif.substr(imageStart);
+}
+
+// The viewer's loader reads the first 64 MiB of a file (GifLoader.h): a page
+// whose image lies within them shows, one whose image goes past them shows
+// nothing. The checker reads as far and says so exactly then.
+TEST_F(CatalogueCheck, ReadsAPictureAsFarAsTheViewer) {
+    constexpr std::size_t viewerReads = std::size_t{64} << 20;
+    const std::string page = twoColourGif(Places::Page.Width, Places::Page.Height);
+    for (const bool past : {false, true}) {
+        const std::string path = folder.write(
+            "Data/C0101.gif", withCommentBefore(page, viewerReads + (past ? page.size() / 2 : 0)));
+        TBitmap shown;
+        LoadGifFile(path, shown);
+        EXPECT_EQ(shown.Empty(), past) << "past: " << past;
+        const std::vector<Expected> cutShort = {{"picture.cut-short", "Data/C0101.gif", 0}};
+        int exitCode = -1;
+        EXPECT_EQ(check(exitCode), past ? cutShort : std::vector<Expected>{}) << "past: " << past;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OneDamageEach, CatalogueCheck, testing::ValuesIn(damagedCatalogues),

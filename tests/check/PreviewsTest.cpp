@@ -1,56 +1,70 @@
 // koma-check's previews of the sample catalogue and of copies with a broken
-// comic: a sheet for every comic and an index, each frame the screen as the
-// viewer paints it, painted here again by the test's own grab of the window
-// and scaled as a sheet scales its frames.
+// comic: a sheet for every comic and an index. Each frame is judged against
+// what does not come from the code under test: the golden screenshots of the
+// end-to-end visit (the real viewer under Xvfb), the catalogue's page
+// pictures as Qt's own GIF reader reads them, and the previews of an intact
+// copy; each scaled as ContactSheet.h says a sheet scales its frames.
 #include "Previews.h"
 
-#include "Exception.h"
 #include "GuiApplication.h"
-#include "Koma.h"
-#include "Main.h"
+#include "Places.h"
 #include "SampleCatalogue.h"
-#include "Select.h"
 #include "TempDir.h"
-#include "WidgetWindow.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
-#include <QWidget>
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The screen as the window paints it, scaled as the sheets scale it.
-QImage screen(TForm& window, const TSheetLayout& layout) {
-    guiApplication().ProcessMessages();
-    return WidgetWindow::WidgetOf(window)
-        .grab()
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32)
+// A screen, 600 x 420, scaled as a sheet scales its frames.
+QImage scaled(const QImage& screen, const TSheetLayout& layout) {
+    return screen.convertToFormat(QImage::Format_RGB32)
         .scaled(layout.FrameWidth, layout.FrameHeight, Qt::IgnoreAspectRatio,
                 Qt::SmoothTransformation);
 }
 
-// Frame i of a sheet, where ContactSheet.h places it.
-QImage frameOf(const QImage& sheet, const TSheetLayout& layout, int i) {
-    return sheet.copy(SheetMargin + i % layout.Columns * (layout.FrameWidth + SheetMargin),
-                      SheetMargin + i / layout.Columns *
-                                        (layout.FrameHeight + SheetLabelHeight + SheetMargin),
-                      layout.FrameWidth, layout.FrameHeight);
+// The window in a golden screenshot of the visit, centred on its screen.
+QImage golden(const std::string& name) {
+    const QImage shot(QString::fromStdString(std::string(KOMA_GOLDEN_DIR) + "/" + name));
+    EXPECT_FALSE(shot.isNull()) << name;
+    return shot.copy((shot.width() - Places::ScreenWidth) / 2,
+                     (shot.height() - Places::ScreenHeight) / 2, Places::ScreenWidth,
+                     Places::ScreenHeight);
 }
 
-// How many pixels differ; both the same size.
-int differing(const QImage& a, const QImage& b) {
+// Frame i of a sheet: the layout of ContactSheet.h, written out.
+QImage frameOf(const QImage& sheet, const TSheetLayout& layout, int i) {
+    const int column = i % layout.Columns, row = i / layout.Columns;
+    return sheet.copy(12 + column * (layout.FrameWidth + 12),
+                      12 + row * (layout.FrameHeight + 24 + 12), layout.FrameWidth,
+                      layout.FrameHeight);
+}
+
+// The part of a scaled frame that shows only `place` of the screen: its
+// pixels, scaled, one pixel in from each side (a smooth scaling blends each
+// edge with its neighbour).
+QRect inside(const TPlace& place, const TSheetLayout& layout) {
+    const auto x = [&](int v) { return v * layout.FrameWidth / Places::ScreenWidth; };
+    const auto y = [&](int v) { return v * layout.FrameHeight / Places::ScreenHeight; };
+    return QRect(QPoint(x(place.Left) + 1, y(place.Top) + 1),
+                 QPoint(x(place.Right()) - 2, y(place.Bottom()) - 2));
+}
+
+// How many pixels differ, within `area` when it is given; both the same size.
+int differing(const QImage& a, const QImage& b, QRect area = {}) {
     if (a.size() != b.size())
         return a.width() * a.height() + 1;
+    if (area.isNull())
+        area = a.rect();
     int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
             count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return count;
 }
@@ -62,17 +76,29 @@ protected:
         copySampleCatalogue(folder);
     }
 
-    // The previews into a folder that does not exist yet.
-    void writePreviews() const {
-        const TCatalogue catalogue(folder.path().string(), "koma");
-        WritePreviews(catalogue, previews().string());
+    // The previews of the catalogue in `from` into a folder that does not
+    // exist yet.
+    std::filesystem::path writePreviews(const TempDir& from, const std::string& name) const {
+        const std::filesystem::path dir = out.path() / name;
+        const TCatalogue catalogue(from.path().string(), "koma");
+        WritePreviews(catalogue, dir.string());
+        return dir;
     }
-    std::filesystem::path previews() const { return out.path() / "previews"; }
 
-    QImage sheet(const std::string& name) const {
-        QImage image(QString::fromStdString((previews() / name).string()));
+    static QImage sheet(const std::filesystem::path& dir, const std::string& name) {
+        QImage image(QString::fromStdString((dir / name).string()));
         EXPECT_FALSE(image.isNull()) << name;
         return image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The screen of comic 1 at page 1 with the page `gif` of the catalogue,
+    // as Qt reads it, in its place.
+    QImage withPage(const std::string& gif) const {
+        QImage screen = golden("3-comic-page1.png").convertToFormat(QImage::Format_RGB32);
+        const QImage page(QString::fromStdString((folder.path() / "Data" / gif).string()));
+        EXPECT_EQ(page.size(), QSize(Places::Page.Width, Places::Page.Height)) << gif;
+        QPainter(&screen).drawImage(Places::Page.Left, Places::Page.Top, page);
+        return screen;
     }
 
     TempDir folder;
@@ -80,9 +106,9 @@ protected:
 };
 
 TEST_F(Previews, WritesASheetForEveryComicAndAnIndex) {
-    writePreviews();
+    const std::filesystem::path dir = writePreviews(folder, "previews");
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(previews()))
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"comic-01.png", "comic-02.png", "comic-03.png",
@@ -91,63 +117,95 @@ TEST_F(Previews, WritesASheetForEveryComicAndAnIndex) {
     // The opening, the selection screen and six comics, four a row; five
     // screens of a comic, three a row: frames of 300 x 210, 12 pixels apart,
     // each with a label strip of 24.
-    EXPECT_EQ(sheet("index.png").size(), QSize(12 + 4 * (300 + 12), 12 + 2 * (210 + 24 + 12)));
+    EXPECT_EQ(sheet(dir, "index.png").size(), QSize(12 + 4 * (300 + 12), 12 + 2 * (210 + 24 + 12)));
     for (int n = 1; n <= 6; ++n)
-        EXPECT_EQ(sheet("comic-0" + std::to_string(n) + ".png").size(),
+        EXPECT_EQ(sheet(dir, "comic-0" + std::to_string(n) + ".png").size(),
                   QSize(12 + 3 * (300 + 12), 12 + 2 * (210 + 24 + 12)))
             << n;
 }
 
-TEST_F(Previews, FramesAreTheScreensAsTheViewerPaintsThem) {
-    writePreviews();
-    const QImage index = sheet("index.png");
-    const QImage comic3 = sheet("comic-03.png");
-    const auto expectFrame = [](const QImage& sheet, const TSheetLayout& layout, int i,
-                                TForm& window, const char* what) {
-        EXPECT_EQ(differing(frameOf(sheet, layout, i), screen(window, layout)), 0) << what;
+// The screens that the end-to-end visit keeps golden copies of, pixel for
+// pixel as the real viewer shows them under Xvfb.
+TEST_F(Previews, FramesAreTheScreensTheRealViewerShows) {
+    const std::filesystem::path dir = writePreviews(folder, "previews");
+    const QImage index = sheet(dir, "index.png");
+    const QImage comic1 = sheet(dir, "comic-01.png");
+    const struct {
+        const char* what;
+        const QImage& sheet;
+        const TSheetLayout& layout;
+        int frame;
+        const char* golden;
+    } rows[] = {
+        {"the opening", index, IndexSheetLayout, 0, "1-opening.png"},
+        {"the selection screen", index, IndexSheetLayout, 1, "2-selection.png"},
+        {"comic 1 on the index", index, IndexSheetLayout, 2, "3-comic-page1.png"},
+        {"comic 1, page 1", comic1, ComicSheetLayout, 0, "3-comic-page1.png"},
+        {"comic 1, page 2", comic1, ComicSheetLayout, 1, "4-comic-page2.png"},
     };
-
-    // The viewer again, from its start, as a reader clicks through it.
-    const TCatalogue catalogue(folder.path().string(), "koma");
-    expectFrame(index, IndexSheetLayout, 0, *FrmMain, "the opening");
-    FrmMain->TmrTimer(FrmMain->Tmr);
-    expectFrame(index, IndexSheetLayout, 1, *FrmSelect, "the selection screen");
-    FrmSelect->ISampleMouseUp(FrmSelect->Thumbnail(3), mbLeft, {}, 0, 0);
-    expectFrame(index, IndexSheetLayout, 4, *FrmMain, "comic 3 on the index");
-    expectFrame(comic3, ComicSheetLayout, 0, *FrmMain, "comic 3, page 1");
-    FrmMain->BLRMouseUp(FrmMain->BRight, mbLeft, {}, 0, 0);
-    expectFrame(comic3, ComicSheetLayout, 1, *FrmMain, "comic 3, page 2");
-    FrmMain->BLRMouseUp(FrmMain->BRight, mbLeft, {}, 0, 0);
-    FrmMain->BLRMouseUp(FrmMain->BRight, mbLeft, {}, 0, 0);
-    expectFrame(comic3, ComicSheetLayout, 3, *FrmMain, "comic 3, page 4");
-    FrmMain->BBuyMouseUp(FrmMain->BBuy, mbLeft, {}, 0, 0);
-    ASSERT_TRUE(FrmMain->PBuy->Visible());
-    expectFrame(comic3, ComicSheetLayout, 4, *FrmMain, "comic 3's buy panel");
-
-    // Frames differ where the screens do: the sheet is no one picture repeated.
-    EXPECT_GT(differing(frameOf(comic3, ComicSheetLayout, 0), frameOf(comic3, ComicSheetLayout, 1)),
+    for (const auto& row : rows)
+        EXPECT_EQ(differing(frameOf(row.sheet, row.layout, row.frame),
+                            scaled(golden(row.golden), row.layout)),
+                  0)
+            << row.what;
+    // The buy panel: the golden copy has it open on page 2, the sheet on
+    // page 4, so only the panel itself is alike.
+    EXPECT_EQ(differing(frameOf(comic1, ComicSheetLayout, 4),
+                        scaled(golden("5-buy-panel.png"), ComicSheetLayout),
+                        inside(Places::Page, ComicSheetLayout)),
               0);
 }
 
-// A comic whose story cannot be read still gets its sheet, the viewer as it
-// holds the comic then; a purchase text that cannot be read leaves the buy
-// panel closed, so that frame is page 4 again.
+// Every page frame of every comic shows its own page picture in the page's
+// place; the buy panel's frame does not. The index shows each comic's first
+// page as its sheet does.
+TEST_F(Previews, PageFramesShowTheirPages) {
+    const std::filesystem::path dir = writePreviews(folder, "previews");
+    const QImage index = sheet(dir, "index.png");
+    const QRect page = inside(Places::Page, ComicSheetLayout);
+    for (int n = 1; n <= 6; ++n) {
+        const std::string nn = "0" + std::to_string(n);
+        const QImage comic = sheet(dir, "comic-" + nn + ".png");
+        EXPECT_EQ(
+            differing(frameOf(index, IndexSheetLayout, n + 1), frameOf(comic, ComicSheetLayout, 0)),
+            0)
+            << "comic " << n << " on the index";
+        for (int p = 1; p <= 4; ++p) {
+            const std::string gif = "C" + nn + "0" + std::to_string(p) + ".gif";
+            EXPECT_EQ(differing(frameOf(comic, ComicSheetLayout, p - 1),
+                                scaled(withPage(gif), ComicSheetLayout), page),
+                      0)
+                << gif;
+        }
+        EXPECT_GT(differing(frameOf(comic, ComicSheetLayout, 4),
+                            scaled(withPage("C" + nn + "04.gif"), ComicSheetLayout), page),
+                  0)
+            << "comic " << n << "'s buy panel";
+    }
+}
+
+// A comic whose story cannot be read still gets its sheet: the viewer as it
+// holds the comic then, the intact copy's screen but for the story's box. A
+// purchase text that cannot be read leaves the buy panel closed, so that
+// frame is page 4 again.
 TEST_F(Previews, ABrokenComicShowsWhatTheViewerShowsOfIt) {
-    std::filesystem::remove(folder.path() / "Data/Story03.txt");
-    std::filesystem::remove(folder.path() / "Data/Buy05.txt");
-    writePreviews();
-    const QImage comic3 = sheet("comic-03.png");
-    const QImage comic5 = sheet("comic-05.png");
+    TempDir broken;
+    copySampleCatalogue(broken);
+    std::filesystem::remove(broken.path() / "Data/Story03.txt");
+    std::filesystem::remove(broken.path() / "Data/Buy05.txt");
+    const std::filesystem::path brokenDir = writePreviews(broken, "broken");
+    const std::filesystem::path intactDir = writePreviews(folder, "intact");
 
-    const TCatalogue catalogue(folder.path().string(), "koma");
-    FrmMain->TmrTimer(FrmMain->Tmr);
-    EXPECT_THROW(FrmSelect->ISampleMouseUp(FrmSelect->Thumbnail(3), mbLeft, {}, 0, 0), EFOpenError);
-    ASSERT_EQ(CurrentComic, 3);
-    FrmMain->Show();
-    FrmSelect->Hide();
-    EXPECT_EQ(differing(frameOf(comic3, ComicSheetLayout, 0), screen(*FrmMain, ComicSheetLayout)),
-              0);
+    const QImage comic3 = frameOf(sheet(brokenDir, "comic-03.png"), ComicSheetLayout, 0);
+    const QImage intact3 = frameOf(sheet(intactDir, "comic-03.png"), ComicSheetLayout, 0);
+    const QRect story = inside(Places::Story, ComicSheetLayout).adjusted(-2, -2, 2, 2);
+    QImage outside = comic3, intactOutside = intact3;
+    QPainter(&outside).fillRect(story, Qt::black);
+    QPainter(&intactOutside).fillRect(story, Qt::black);
+    EXPECT_EQ(differing(outside, intactOutside), 0) << "comic 3 but for its story";
+    EXPECT_GT(differing(comic3, intact3, story), 0) << "no story";
 
+    const QImage comic5 = sheet(brokenDir, "comic-05.png");
     EXPECT_EQ(differing(frameOf(comic5, ComicSheetLayout, 4), frameOf(comic5, ComicSheetLayout, 3)),
               0)
         << "the buy panel stays closed";

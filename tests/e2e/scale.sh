@@ -25,30 +25,33 @@ QT_SCALE_FACTOR="$factor" "$koma" >/dev/null 2>&1 &
 viewer=$!
 
 # The window is centred on the 1600 x 1000 screen.
-width=$(device 600)
-height=$(device 420)
+read -r _ _ window_width window_height <<<"$(place FrmMain)"
+width=$(device "$window_width")
+height=$(device "$window_height")
 left=$(((1600 - width) / 2))
 top=$(((1000 - height) / 2))
+read -r _ thumbnail_top _ _ <<<"$(place FrmSelect_ISample1)"
+read -r title_left title_top _ _ <<<"$(place FrmMain_PTitle)"
 
-expect "the opening covers the window" shows Shl00.gif 0 0 600 420
+expect "the opening covers the window" shows Shl00.gif $(place FrmMain_POpen)
 # A click on the opening ends it; at this place it does nothing on the
 # selection screen, should the opening have ended by itself first.
 click 10 10
 expect "the window is ${width} x ${height} device pixels" window_is "$width" "$height"
-expect "the selection screen's top" shows Shl02.gif 0 0 600 52
-expect "the first thumbnail" shows Ph01.gif 84 52 96 134
-click $((84 + 48)) $((52 + 67))
-expect "a click on the thumbnail opens page 1" shows C0101.gif 304 0 296 420
-expect "the viewer's background" shows Shl01.gif 0 0 26 21
+expect "the selection screen's top" shows Shl02.gif 0 0 "$window_width" "$thumbnail_top"
+expect "the first thumbnail" shows Ph01.gif $(place FrmSelect_ISample1)
+click_on FrmSelect_ISample1
+expect "a click on the thumbnail opens page 1" shows C0101.gif $(place FrmMain_PSub)
+expect "the viewer's background" shows Shl01.gif 0 0 "$title_left" "$title_top"
 if [ "$factor" = 2 ]; then
-    expect "the story is drawn at device resolution" text_at_device_resolution 27 229 255 112
+    expect "the story is drawn at device resolution" text_at_device_resolution $(place FrmMain_LStory)
 fi
-click $((201 + 17)) $((386 + 12))
-expect "a click at the next-page arrow's centre shows page 2" shows C0102.gif 304 0 296 420
-click $((159 + 17)) $((386 + 12))
-expect "a click at the previous-page arrow's centre shows page 1" shows C0101.gif 304 0 296 420
-click $((244 + 17)) $((386 + 12))
-expect "a click at the next-comic arrow's centre shows comic 2" shows C0201.gif 304 0 296 420
-click $((117 + 17)) $((386 + 12))
-expect "a click at the previous-comic arrow's centre shows comic 1" shows C0101.gif 304 0 296 420
+click_on FrmMain_BRight
+expect "a click at the next-page arrow's centre shows page 2" shows C0102.gif $(place FrmMain_PSub)
+click_on FrmMain_BLeft
+expect "a click at the previous-page arrow's centre shows page 1" shows C0101.gif $(place FrmMain_PSub)
+click_on FrmMain_BRightSkip
+expect "a click at the next-comic arrow's centre shows comic 2" shows C0201.gif $(place FrmMain_PSub)
+click_on FrmMain_BLeftSkip
+expect "a click at the previous-comic arrow's centre shows comic 1" shows C0101.gif $(place FrmMain_PSub)
 [ "$failures" -eq 0 ]

@@ -3,7 +3,8 @@
 # the test needs) set. It skips the test (exit 77) when a tool is missing,
 # brings in the private Xvfb's start, makes a scratch folder `work`, and on
 # exit ends the processes whose ids the test leaves in koma_xvfb, manager and
-# viewer.
+# viewer. It brings in scripts/checks.sh with the places of the viewer's
+# controls, and each check waits up to 15 seconds for its condition.
 #
 # The viewer's window shows scale_num / scale_den device pixels for each of
 # its pixels, its client area's top-left corner at device pixel (left, top).
@@ -11,7 +12,11 @@
 for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+scripts="$(dirname "${BASH_SOURCE[0]}")/../../scripts"
+source "$scripts/checks.sh"
+source "$scripts/xvfb.sh"
+load_places
+expect_seconds=15
 data="$(dirname "$koma")/Data"
 work="$(mktemp -d)"
 koma_xvfb=""
@@ -30,13 +35,17 @@ scale_num=1
 scale_den=1
 left=0
 top=0
-failures=0
 
 # A length or place in device pixels, rounded to the nearest.
 device() { echo $((($1 * scale_num * 2 + scale_den) / (2 * scale_den))); }
 
-# A click at x, y.
+# A click at x, y, and one at the centre of a control.
 click() { xdotool mousemove $((left + $(device "$1"))) $((top + $(device "$2"))) click 1; }
+click_on() { # control
+    local x y
+    read -r x y <<<"$(centre "$1")"
+    click "$x" "$y"
+}
 
 # The screen at x, y, width x height, as a PNG file.
 capture() { # x, y, width, height, file
@@ -85,21 +94,4 @@ text_at_device_resolution() { # x, y, width, height
     convert "$work/text.png" -filter point -resize "$((100 / whole))%" \
         -resize "$(device "$3")x$(device "$4")!" "$work/blocks.png"
     [ "$(compare -metric AE "$work/text.png" "$work/blocks.png" null: 2>&1)" != 0 ]
-}
-
-# Runs the condition until it holds, for up to 15 seconds; counts a failure
-# when it never does.
-expect() { # description, condition...
-    local description="$1"
-    shift
-    local deadline=$((SECONDS + 15))
-    until "$@"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "FAILED: $description"
-            failures=$((failures + 1))
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "ok: $description"
 }

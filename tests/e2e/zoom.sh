@@ -13,7 +13,11 @@ source "$(dirname "$0")/scaled-window.sh"
 koma_start_xvfb 2000x1400x24
 HOME="$work" openbox --config-file /dev/null >/dev/null 2>&1 &
 manager=$!
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+manager_ready() {
+    local root
+    root="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && [[ "$root" == *"window id"* ]]
+}
+wait_until 30 "openbox" manager_ready
 
 "$koma" >/dev/null 2>&1 &
 viewer=$!
@@ -34,51 +38,54 @@ placed() { # width, height
     return 1
 }
 key() { xdotool key "$1"; }
+read -r _ _ width height <<<"$(place FrmMain)"
+read -r _ thumbnail_top _ _ <<<"$(place FrmSelect_ISample1)"
+read -r title_left title_top _ _ <<<"$(place FrmMain_PTitle)"
 
-expect "the opening shows at 600 x 420" placed 600 420
-expect "the opening" shows Shl00.gif 0 0 600 420
+expect "the opening shows at $width x $height" placed "$width" "$height"
+expect "the opening" shows Shl00.gif $(place FrmMain_POpen)
 click 10 10
-expect "the selection screen" shows Shl02.gif 0 0 600 52
-click $((84 + 48)) $((52 + 67))
-expect "comic 1 at page 1" shows C0101.gif 304 0 296 420
+expect "the selection screen" shows Shl02.gif 0 0 "$width" "$thumbnail_top"
+click_on FrmSelect_ISample1
+expect "comic 1 at page 1" shows C0101.gif $(place FrmMain_PSub)
 
 key ctrl+plus
 scale_num=2
-expect "Ctrl++ makes the window 1200 x 840" placed 1200 840
-expect "the page in 2 x 2 blocks" shows C0101.gif 304 0 296 420
-expect "the viewer's background in 2 x 2 blocks" shows Shl01.gif 0 0 26 21
-expect "the story at device resolution" text_at_device_resolution 27 229 255 112
-click $((201 + 17)) $((386 + 12))
-expect "a click at the next-page arrow's centre shows page 2" shows C0102.gif 304 0 296 420
+expect "Ctrl++ makes the window $(device "$width") x $(device "$height")" placed "$(device "$width")" "$(device "$height")"
+expect "the page in 2 x 2 blocks" shows C0101.gif $(place FrmMain_PSub)
+expect "the viewer's background in 2 x 2 blocks" shows Shl01.gif 0 0 "$title_left" "$title_top"
+expect "the story at device resolution" text_at_device_resolution $(place FrmMain_LStory)
+click_on FrmMain_BRight
+expect "a click at the next-page arrow's centre shows page 2" shows C0102.gif $(place FrmMain_PSub)
 
 key ctrl+0
 scale_num=1
-expect "Ctrl+0 brings back 600 x 420" placed 600 420
-expect "page 2 exactly as at the start" shows C0102.gif 304 0 296 420
+expect "Ctrl+0 brings back $width x $height" placed "$width" "$height"
+expect "page 2 exactly as at the start" shows C0102.gif $(place FrmMain_PSub)
 
 key F11
 scale_num=3
-# What is not black on the screen: the window, 1800 x 1260, centred to within
-# a pixel of the window's own (three device pixels).
+# What is not black on the screen: the window at 3 x, centred to within a
+# pixel of the window's own (three device pixels).
 centred_on_black() {
     import -window root "$work/screen.png"
     local shown
     shown="$(convert "$work/screen.png" -format '%@' info:)"
-    [[ "$shown" =~ ^1800x1260\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    [[ "$shown" =~ ^$(device "$width")x$(device "$height")\+([0-9]+)\+([0-9]+)$ ]] || return 1
     left="${BASH_REMATCH[1]}"
     top="${BASH_REMATCH[2]}"
-    [ $((left - 100)) -ge -3 ] && [ $((left - 100)) -le 3 ] &&
-        [ $((top - 70)) -ge -3 ] && [ $((top - 70)) -le 3 ]
+    local off_x=$((left - (2000 - $(device "$width")) / 2)) off_y=$((top - (1400 - $(device "$height")) / 2))
+    [ "$off_x" -ge -3 ] && [ "$off_x" -le 3 ] && [ "$off_y" -ge -3 ] && [ "$off_y" -le 3 ]
 }
 expect "F11 fills the screen" placed 2000 1400
 expect "the window at 3 x, centred on black" centred_on_black
-expect "the page in 3 x 3 blocks" shows C0102.gif 304 0 296 420
-expect "the background in 3 x 3 blocks" shows Shl01.gif 0 0 26 21
-click $((201 + 17)) $((386 + 12))
-expect "a click at the next-page arrow's centre shows page 3" shows C0103.gif 304 0 296 420
+expect "the page in 3 x 3 blocks" shows C0102.gif $(place FrmMain_PSub)
+expect "the background in 3 x 3 blocks" shows Shl01.gif 0 0 "$title_left" "$title_top"
+click_on FrmMain_BRight
+expect "a click at the next-page arrow's centre shows page 3" shows C0103.gif $(place FrmMain_PSub)
 
 key F11
 scale_num=1
-expect "F11 again: a 600 x 420 window" placed 600 420
-expect "page 3 exactly" shows C0103.gif 304 0 296 420
+expect "F11 again: a $width x $height window" placed "$width" "$height"
+expect "page 3 exactly" shows C0103.gif $(place FrmMain_PSub)
 [ "$failures" -eq 0 ]

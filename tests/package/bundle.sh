@@ -30,13 +30,10 @@ if ldd "$demo/koma" | grep -Eq 'lib(a|ub|t)san\.'; then
 fi
 unshare -m true 2>/dev/null || { echo "skipped: no private mount namespace here (unshare -m)"; exit 77; }
 
+source "$root/scripts/checks.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 folder="$work/Koma"
-failures=0
-expect() { # description, condition
-    if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
 
 "$root/scripts/bundle.sh" "$demo" "$folder"
 # Made again over a folder whose catalogue the publisher has changed: the
@@ -45,7 +42,7 @@ echo "the publisher's own" >"$folder/Data/Publisher.txt"
 rm "$folder/lib/libQt6Core.so.6"
 "$root/scripts/bundle.sh" "$demo" "$folder" 2>/dev/null
 expect "a folder made again keeps its catalogue and renews its libraries" \
-    "[ -f '$folder/Data/Publisher.txt' ] && [ -f '$folder/lib/libQt6Core.so.6' ]"
+    test -f "$folder/Data/Publisher.txt" -a -f "$folder/lib/libQt6Core.so.6"
 rm "$folder/Data/Publisher.txt"
 
 # shellcheck source=scripts/base-system.sh
@@ -54,7 +51,8 @@ source "$root/scripts/base-system.sh"
 # 1. What the loader resolves for each file of the folder.
 mapfile -t objects < <(find "$folder" -type f \( -name koma -o -name '*.so*' \) | sort)
 expect "the folder holds koma, its libraries, the X11 platform plugin and the note on fonts" \
-    "[ -x '$folder/koma' ] && [ -f '$folder/lib/libQt6Core.so.6' ] && [ -f '$folder/lib/plugins/platforms/libqxcb.so' ] && [ -f '$folder/README-fonts.txt' ]"
+    test -x "$folder/koma" -a -f "$folder/lib/libQt6Core.so.6" \
+    -a -f "$folder/lib/plugins/platforms/libqxcb.so" -a -f "$folder/README-fonts.txt"
 # What the base libraries in use load themselves.
 ldd "${objects[@]}" >"$work/ldd"
 while read -r name path; do
@@ -79,22 +77,25 @@ for object in "${objects[@]}"; do
     done < <(ldd "$object")
 done
 [ ${#wrong[@]} -eq 0 ] || printf '  %s\n' "${wrong[@]}"
-expect "every library of ${#objects[@]} files resolves in the folder or the base system" "[ ${#wrong[@]} -eq 0 ]"
+expect "every library of ${#objects[@]} files resolves in the folder or the base system" \
+    test "${#wrong[@]}" -eq 0
 
 # 2. With the system's copies hidden.
 interpreter="$(readelf -l "$demo/koma" | sed -n 's/.*interpreter: \(.*\)\]$/\1/p')"
 qt_core="$(ldconfig -p | awk '$1 == "libQt6Core.so.6" { print $NF; exit }')"
-expect "the system's Qt loads on the machine" "'$interpreter' --list '$qt_core' >/dev/null"
-expect "the system's Qt does not load where it is hidden" \
-    "! '$hide' '$folder' '$work/base-own' '$interpreter' --list '$qt_core' >/dev/null 2>&1"
-expect "the koma of the build starts on the machine" "[ \"\$('$demo/koma' --version)\" != '' ]"
+hidden() { "$hide" "$folder" "$work/base-own" "$@"; }
+fails() { ! "$@"; }
+expect "the system's Qt loads on the machine" "$interpreter" --list "$qt_core"
+expect "the system's Qt does not load where it is hidden" fails hidden "$interpreter" --list "$qt_core"
+expect "the koma of the build starts on the machine" test -n "$("$demo/koma" --version)"
 expect "the koma of the build does not start where the system's copies are hidden" \
-    "! '$hide' '$folder' '$work/base-own' '$demo/koma' --version >/dev/null 2>&1"
+    fails hidden "$demo/koma" --version
 expect "the folder's koma starts there" \
-    "[ \"\$('$hide' '$folder' '$work/base-own' '$folder/koma' --version)\" = \"\$('$demo/koma' --version)\" ]"
+    test "$(hidden "$folder/koma" --version 2>/dev/null)" = "$("$demo/koma" --version)"
 
 # The Wayland plugins load from the folder there too: with no compositor to
 # reach, each gets as far as its connection.
+tried_to_connect() { grep -qF "\"$1\" loaded library" "$2" && grep -q 'wl_display' "$2"; }
 for platform in wayland:generic wayland-egl:egl; do
     plugin="$folder/lib/plugins/platforms/libqwayland-${platform#*:}.so"
     platform="${platform%:*}"
@@ -107,7 +108,7 @@ for platform in wayland:generic wayland-egl:egl; do
         QT_QPA_PLATFORM="$platform" QT_LOGGING_RULES=qt.core.library=true \
         "$hide" "$folder" "$work/base-own" "$folder/koma" >"$work/$platform.log" 2>&1 || true
     expect "the $platform plugin loads from the folder and tries to connect" \
-        "grep -qF '\"$plugin\" loaded library' '$work/$platform.log' && grep -q 'wl_display' '$work/$platform.log'"
+        tried_to_connect "$plugin" "$work/$platform.log"
 done
 
 printf '#!/bin/sh\nexec "%s" "%s" "%s" "%s" "$@"\n' "$hide" "$folder" "$work/base-own" "$folder/koma" >"$work/koma"
@@ -116,7 +117,7 @@ if "$root/scripts/screenshots.sh" "$work/koma" "$work/shots" >/dev/null; then
     for golden in "$root"/tests/e2e/golden/*.png; do
         name="$(basename "$golden")"
         expect "$name of the folder's koma is pixel for pixel its golden copy" \
-            "[ \"\$(compare -metric AE '$golden' '$work/shots/$name' null: 2>&1)\" = 0 ]"
+            same_as_golden "$golden" "$work/shots/$name"
     done
 else
     expect "the folder's koma goes through the visit where the system's copies are hidden" false

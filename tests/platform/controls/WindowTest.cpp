@@ -14,8 +14,8 @@
 #include "ScopedApplication.h"
 #include "TempDir.h"
 #include "Timer.h"
-#include "WindowDescription.h"
 #include "WidgetWindow.h"
+#include "WindowDescription.h"
 #include "WindowEvents.h"
 
 #include <QFontInfo>
