@@ -63,8 +63,8 @@ void CheckPictures(const TCatalogue& catalogue, TCheckReport& report) {
     for (const TLookedFor& file : catalogue.LookedFor()) {
         if (file.What != TLookedFor::Picture || !checked.insert(file.Path).second)
             continue;
-        // Only the first 64 MiB, as the viewer's loader reads them.
-        const FileContents contents = ReadFileHead(file.Path, std::size_t{64} << 20);
+        // Only as much as the viewer's loader reads.
+        const FileContents contents = ReadFileHead(file.Path, GifReadLimit);
         if (contents.Status == FileStatus::Read)
             checkPicture(catalogue.Name(file.Path), contents.Bytes, file.Box, report);
     }

@@ -34,7 +34,6 @@ constexpr std::uint64_t maxPixelsPerByte = 16384;
 //   so a picture handed from panel to button to sample counts once.
 // Peak: 50 + 8 + 64 + 96 = 218 MiB.
 constexpr std::uint64_t maxImagePixels = std::uint64_t{40} << 20;
-constexpr std::size_t maxFileBytes = std::size_t{64} << 20;
 constexpr std::uint64_t maxLiveBitmapBytes = std::uint64_t{96} << 20;
 
 struct MemoryInput {
@@ -263,7 +262,7 @@ GifFacts InspectGif(std::string_view bytes) {
 }
 
 void LoadGifFile(const std::string& path, TBitmap& bitmap) {
-    const FileContents file = ReadFileHead(path, maxFileBytes);
+    const FileContents file = ReadFileHead(path, GifReadLimit);
     if (file.Status == FileStatus::Unreadable)
         throw EFOpenError(path);
     LoadGifBytes(file.Bytes, bitmap);

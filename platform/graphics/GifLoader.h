@@ -39,10 +39,14 @@
 //   ratio counts as cut short before anything is allocated for it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// How much of a GIF file the viewer reads: the first 64 MiB.
+inline constexpr std::size_t GifReadLimit = std::size_t{64} << 20;
 
 class TBitmap;
 
