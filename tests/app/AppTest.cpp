@@ -6,17 +6,15 @@
 #include "Main.h"
 #include "Pictures.h"
 #include "Program.h"
+#include "QtClick.h"
 #include "ScopedApplication.h"
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
 #include "ThreeComics.h"
-#include "WidgetWindow.h"
 #include "WindowDescriptions.h"
 
-#include <QTest>
 #include <QWidget>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,14 +43,7 @@ protected:
     // Start-up as the program entry does it.
     void start() { CreateWindows(); }
 
-    void click(TForm& form, TControl& control) {
-        QWindow* window = WidgetWindow::WidgetOf(form).windowHandle();
-        const QPoint at = WidgetWindow::WidgetOf(*control.Parent())
-                              .mapTo(&WidgetWindow::WidgetOf(form),
-                                     QPoint(control.Left() + 2, control.Top() + 2));
-        QTest::mousePress(window, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-    }
+    void click(TForm& form, TControl& control) { ClickThroughWindow(form, control); }
 
     // Each test's own: FrmMain is the main window, and nothing has ended it.
     ScopedApplication application;

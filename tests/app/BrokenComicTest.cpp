@@ -7,16 +7,14 @@
 #include "Koma.h"
 #include "Main.h"
 #include "Program.h"
+#include "QtClick.h"
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
 #include "ThreeComics.h"
-#include "WidgetWindow.h"
 #include "WindowDescriptions.h"
 
-#include <QTest>
 #include <QWidget>
-#include <QWindow>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -129,12 +127,7 @@ protected:
 
     // A left click on `control` through its window, as the user makes it.
     static void click(TForm& form, TControl& control) {
-        QWindow* window = WidgetWindow::WidgetOf(form).windowHandle();
-        const QPoint at = WidgetWindow::WidgetOf(*control.Parent())
-                              .mapTo(&WidgetWindow::WidgetOf(form),
-                                     QPoint(control.Left() + 2, control.Top() + 2));
-        QTest::mousePress(window, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        ClickThroughWindow(form, control);
         guiApplication().ProcessMessages();
     }
 

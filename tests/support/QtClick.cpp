@@ -1,0 +1,15 @@
+#include "QtClick.h"
+
+#include "Form.h"
+#include "WidgetWindow.h"
+
+#include <QTest>
+#include <QWindow>
+
+void ClickThroughWindow(TForm& form, TControl& control) {
+    QWidget& window = WidgetWindow::WidgetOf(form);
+    const QPoint at = WidgetWindow::WidgetOf(*control.Parent())
+                          .mapTo(&window, QPoint(control.Left() + 2, control.Top() + 2));
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+}
