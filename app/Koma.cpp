@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "Form.h"
 #include "Main.h"
+#include "Places.h"
 #include "SysUtils.h"
 #include "WindowZoom.h"
 
@@ -75,7 +76,7 @@ void ApplyScreenFrame(TForm& form) {
 
 void ApplyWindowZoom() {
     WindowZoom& zoom = Application->Zoom();
-    zoom.SetFrameSize(600, 420);
+    zoom.SetFrameSize(Places::ScreenWidth, Places::ScreenHeight);
     zoom.SetKeys({
         {'+', true, TZoomCommand::ZoomIn},
         {'=', true, TZoomCommand::ZoomIn},

@@ -67,7 +67,7 @@ TRect PlaceRect(const TPlace& place);
 // The frame both windows share: title, system menu and minimise only, a
 // single border, a client area of 600 × 420, centred when first shown.
 void ApplyScreenFrame(TForm& form);
-// The windows' zoom: fitted to the screen by their 600 × 420, Ctrl with +
+// The windows' zoom: fitted to the screen by their client area, Ctrl with +
 // or = larger, Ctrl+- smaller, Ctrl+0 back to 1, F11 full screen and back.
 void ApplyWindowZoom();
 // The application's title and the quit question's caption, which keeps the
