@@ -1,5 +1,5 @@
 // The setup the fuzz targets that read window descriptions share: the window
-// system (offscreen), since a description may create controls, and the
+// system in memory, since a description may create controls, and the
 // registered classes, the tests' among them.
 #pragma once
 
@@ -7,12 +7,9 @@
 #include "ComponentClasses.h"
 #include "TestWindow.h"
 
-#include <cstdlib>
-
 // Starts it all once per process; the application lives as long as the process.
 inline void startFuzzWindowSystem() {
     static const bool started = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         (new TApplication())->Initialize();
         RegisterComponentClasses();
         registerTestClasses();
