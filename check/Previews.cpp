@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CodePage.h"
 #include "Exception.h"
+#include "Form.h"
 #include "Koma.h"
 #include "Main.h"
 #include "Select.h"

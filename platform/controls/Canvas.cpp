@@ -34,6 +34,11 @@ void TCanvas::PaintWithin(const TRect& bounds, const std::function<void(TCanvas&
     });
 }
 
+void PaintOffscreen(int width, int height, const std::function<void(TCanvas&)>& paint,
+                    TBitmap& pixels) {
+    WindowSystem::Current().PaintOffscreen(width, height, paint, pixels);
+}
+
 int TextWidth(const TFont& font, const std::string& line) {
     return WindowSystem::Current().TextWidth(font, line);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 class PaintSurface;
+class TBitmap;
 class TGraphic;
 
 // Where text sits across the rectangle it is drawn in.
@@ -60,6 +61,11 @@ private:
     PaintSurface& surface_;
     TFont font_;
 };
+
+// Paints on a surface of its own and gives the pixels: see
+// WindowSystem::PaintOffscreen.
+void PaintOffscreen(int width, int height, const std::function<void(TCanvas&)>& paint,
+                    TBitmap& pixels);
 
 // The width of one line of text (code page 932) in `font`, in pixels.
 int TextWidth(const TFont& font, const std::string& line);

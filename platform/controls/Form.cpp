@@ -185,3 +185,7 @@ void TForm::invalidateFocusMark() {
     if (TControl* focused = KeyFocus(); focused && focused->Parent())
         focused->Parent()->InvalidateRect(FocusMark::Ring(*focused));
 }
+
+void GrabWindow(TForm& form, TBitmap& bitmap) {
+    form.Frame().Grab(bitmap);
+}

@@ -18,6 +18,7 @@
 #include <vector>
 
 class NativeForm;
+class TBitmap;
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
@@ -111,3 +112,11 @@ private:
     bool placed_ = false; // centred at its first showing
     FocusRing focus_;
 };
+
+// Fills `bitmap` with the window's client area as it paints now, with every
+// control in its current state: 24 bits a pixel, at the window's size in
+// device pixels (so twice its size at a screen scale of 2). A hidden window is
+// painted too, but the window system's own parts of it may stand as they were
+// when it last showed (a text box's scroll bar for the text it had then):
+// show the window for the picture a reader sees.
+void GrabWindow(TForm& form, TBitmap& bitmap);

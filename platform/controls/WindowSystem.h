@@ -180,6 +180,13 @@ public:
     // paragraph one empty line.
     virtual std::vector<std::string> LayOut(const std::vector<std::string>& paragraphs,
                                             const TFont& font, bool wordWrap, int width) = 0;
+    // Runs `paint` with a canvas on a surface of its own, `width` x `height`
+    // and black until painted, and gives what it painted as a 24-bit bitmap:
+    // pictures made for files rather than for a window. A size below 1 gives
+    // an empty bitmap without painting; a surface that cannot be allocated
+    // throws std::bad_alloc.
+    virtual void PaintOffscreen(int width, int height, const std::function<void(TCanvas&)>& paint,
+                                TBitmap& pixels) = 0;
 
     // Publishes a change to screen readers (the controls decide which).
     virtual void TellScreenReader(TControl& control, AccessibleChange change) = 0;

@@ -87,6 +87,26 @@ private:
     TPoint origin_;
 };
 
+MemorySurface blankSurface(int width, int height) {
+    MemorySurface surface{width, height, {}, {}};
+    surface.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                          clBlack);
+    return surface;
+}
+
+void toBitmap(const MemorySurface& surface, TBitmap& bitmap) {
+    bitmap.SetSize(surface.Width, surface.Height, pf24bit);
+    for (int y = 0; y < surface.Height; ++y)
+        for (int x = 0; x < surface.Width; ++x) {
+            const TColor color = surface.At(x, y);
+            std::uint8_t* pixel = bitmap.ScanLine(y) + 3 * x;
+            pixel[0] = static_cast<std::uint8_t>(color >> 16);
+            pixel[1] = static_cast<std::uint8_t>(color >> 8);
+            pixel[2] = static_cast<std::uint8_t>(color);
+        }
+    bitmap.Changed();
+}
+
 } // namespace
 
 // Every kind of window at once: a plain one, a form's and a text box's.
@@ -147,19 +167,7 @@ public:
                 bounds_.Bottom + widths.Top + widths.Bottom};
     }
     bool Active() const override { return Visible(); }
-    void Grab(TBitmap& bitmap) override {
-        const MemorySurface surface = system_.Paint(control_);
-        bitmap.SetSize(surface.Width, surface.Height, pf24bit);
-        for (int y = 0; y < surface.Height; ++y)
-            for (int x = 0; x < surface.Width; ++x) {
-                const TColor color = surface.At(x, y);
-                std::uint8_t* pixel = bitmap.ScanLine(y) + 3 * x;
-                pixel[0] = static_cast<std::uint8_t>(color >> 16);
-                pixel[1] = static_cast<std::uint8_t>(color >> 8);
-                pixel[2] = static_cast<std::uint8_t>(color);
-            }
-        bitmap.Changed();
-    }
+    void Grab(TBitmap& bitmap) override { toBitmap(system_.Paint(control_), bitmap); }
 
     void ShowText(const std::string& text) override { text_ = text; }
     void SetReadOnly(bool) override {}
@@ -393,10 +401,7 @@ void MemoryWindowSystem::Advance(int milliseconds) {
 }
 
 MemorySurface MemoryWindowSystem::Paint(TWinControl& control) {
-    MemorySurface surface{control.Width(), control.Height(), {}, {}};
-    surface.Pixels.assign(static_cast<std::size_t>(surface.Width) *
-                              static_cast<std::size_t>(surface.Height),
-                          clBlack);
+    MemorySurface surface = blankSurface(control.Width(), control.Height());
     SurfacePainter painter(surface);
     WindowEvents::Paint(control, painter, control.ClientRect());
     return surface;
@@ -448,6 +453,20 @@ std::vector<std::string> MemoryWindowSystem::LayOut(const std::vector<std::strin
             lines.push_back(paragraph.substr(start, perLine));
     }
     return lines;
+}
+
+void MemoryWindowSystem::PaintOffscreen(int width, int height,
+                                        const std::function<void(TCanvas&)>& paint,
+                                        TBitmap& pixels) {
+    if (width < 1 || height < 1) {
+        pixels.SetSize(0, 0, pf24bit);
+        return;
+    }
+    MemorySurface surface = blankSurface(width, height);
+    SurfacePainter painter(surface);
+    TCanvas canvas(painter);
+    paint(canvas);
+    toBitmap(surface, pixels);
 }
 
 void MemoryWindowSystem::TellScreenReader(TControl& control, AccessibleChange change) {

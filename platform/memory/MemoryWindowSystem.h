@@ -121,6 +121,9 @@ public:
     // Broken where the next byte would pass the width.
     std::vector<std::string> LayOut(const std::vector<std::string>& paragraphs, const TFont& font,
                                     bool wordWrap, int width) override;
+    // Into a MemorySurface, whose texts are not drawn.
+    void PaintOffscreen(int width, int height, const std::function<void(TCanvas&)>& paint,
+                        TBitmap& pixels) override;
 
     void TellScreenReader(TControl& control, AccessibleChange change) override;
     bool ScreenReaderListens() const override { return screenReader_; }

@@ -5,6 +5,7 @@
 #include "Memo.h"
 #include "MemoEdit.h"
 #include "NativePainter.h"
+#include "QtBridge.h"
 #include "QtMessageBox.h"
 #include "ScreenReader.h"
 #include "WindowEvents.h"
@@ -13,11 +14,13 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <private/qhighdpiscaling_p.h>
 
 namespace {
@@ -262,6 +265,25 @@ int QtWindowSystem::TextHeight(const TFont& font) {
 std::vector<std::string> QtWindowSystem::LayOut(const std::vector<std::string>& paragraphs,
                                                 const TFont& font, bool wordWrap, int width) {
     return MemoEdit::layOut(paragraphs, font, wordWrap, width);
+}
+
+void QtWindowSystem::PaintOffscreen(int width, int height,
+                                    const std::function<void(TCanvas&)>& paint, TBitmap& pixels) {
+    if (width < 1 || height < 1) {
+        pixels.SetSize(0, 0, pf24bit);
+        return;
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw std::bad_alloc();
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        NativePainter surface(painter);
+        TCanvas canvas(surface);
+        paint(canvas);
+    }
+    toBitmap(image, pixels);
 }
 
 void QtWindowSystem::TellScreenReader(TControl& control, AccessibleChange change) {

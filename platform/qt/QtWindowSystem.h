@@ -52,6 +52,8 @@ public:
     int TextHeight(const TFont& font) override;
     std::vector<std::string> LayOut(const std::vector<std::string>& paragraphs, const TFont& font,
                                     bool wordWrap, int width) override;
+    void PaintOffscreen(int width, int height, const std::function<void(TCanvas&)>& paint,
+                        TBitmap& pixels) override;
 
     void TellScreenReader(TControl& control, AccessibleChange change) override;
     bool ScreenReaderListens() const override;

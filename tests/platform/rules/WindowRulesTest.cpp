@@ -1,6 +1,8 @@
-// A window's closing, its place, its children's alignment, its timers and
-// the barrier that turns a handler's error into the error box, on the window
-// system in memory.
+// A window's closing, its place, its children's alignment, its timers, the
+// barrier that turns a handler's error into the error box, and painting on a
+// surface of its own, on the window system in memory.
+#include "Bitmap.h"
+#include "Canvas.h"
 #include "Exception.h"
 #include "FirstFrame.h"
 #include "MemoryApplication.h"
@@ -129,6 +131,24 @@ TEST_F(WindowRules, WorkAfterTheFirstFrameWaitsForAPaintAndNotForAGoneOwner) {
     EXPECT_EQ(ran, 0) << "at the loop's next turn, not at once";
     windows().ProcessEvents();
     EXPECT_EQ(ran, 1);
+}
+
+// Pictures for files are painted as windows are, on a surface of their own.
+TEST_F(WindowRules, PaintsOffscreenWithTheCanvasAtTheSizeAsked) {
+    TBitmap pixels;
+    PaintOffscreen(
+        4, 3, [](TCanvas& canvas) { canvas.FillRect(Bounds(1, 1, 3, 1), 0x3366CC); }, pixels);
+    ASSERT_EQ(pixels.Width(), 4);
+    ASSERT_EQ(pixels.Height(), 3);
+    EXPECT_EQ(pixels.Pixel(3, 1), (TRGBQuad{.Blue = 0x33, .Green = 0x66, .Red = 0xCC}));
+    EXPECT_EQ(pixels.Pixel(0, 1), TRGBQuad{}) << "black where nothing was painted";
+    EXPECT_EQ(pixels.Pixel(3, 2), TRGBQuad{});
+
+    bool painted = false;
+    PaintOffscreen(
+        0, 3, [&](TCanvas&) { painted = true; }, pixels);
+    EXPECT_TRUE(pixels.Empty());
+    EXPECT_FALSE(painted);
 }
 
 } // namespace

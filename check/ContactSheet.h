@@ -1,11 +1,11 @@
-// Pictures of the windows for a publisher's tools: a window's pixels as it
-// paints, and contact sheets of such pictures written as PNG files, so that a
+// Contact sheets: pictures of the windows written as PNG files, so that a
 // person looks at every screen of a catalogue on one page instead of clicking
 // through them.
 //
 // A sheet lays its frames out in rows of `Columns`, left to right, on a plain
 // background (SheetBackground): frame i lies in row i / Columns and column
-// i % Columns, its picture scaled smoothly to FrameWidth x FrameHeight at
+// i % Columns, its picture scaled smoothly (ScaleSmoothly) to FrameWidth x
+// FrameHeight at
 //
 //     left = SheetMargin + column * (FrameWidth + SheetMargin)
 //     top  = SheetMargin + row * (FrameHeight + SheetLabelHeight + SheetMargin)
@@ -17,22 +17,11 @@
 
 #include "Bitmap.h"
 #include "Colors.h"
-#include "WindowSystem.h"
 
 #include <string>
 #include <vector>
 
-class TForm;
-
-// Fills `bitmap` with the window's client area as it paints now, with every
-// control in its current state: 24 bits a pixel, at the window's size in
-// device pixels (so twice its size at a screen scale of 2). A hidden window is
-// painted too, but Qt's own parts of it may stand as they were when it last
-// showed (a text box's scroll bar for the text it had then): show the window
-// for the picture a reader sees.
-inline void GrabWindow(TForm& form, TBitmap& bitmap) {
-    form.Frame().Grab(bitmap);
-}
+class TFont;
 
 // A picture and its label. Copies share the picture's pixels (TBitmap::Assign).
 struct TSheetFrame {
@@ -62,9 +51,17 @@ inline constexpr int SheetLabelFontHeight = 14;
 
 // Writes `frames` as a contact sheet in PNG to `path`, a name of this file
 // system as a command line gives it (not the system's text): its bytes are
-// used as they are. A label too wide for its frame is cut short with "…"; an
-// empty picture leaves its frame the background's. Columns, FrameWidth and
-// FrameHeight below 1 count as 1. Throws EFCreateError, naming the path, when
-// the file cannot be created or written.
+// used as they are. The labels are drawn by the window system running
+// (PaintOffscreen), so one must run. A label too wide for its frame is cut
+// short (LabelThatFits); an empty picture leaves its frame the background's.
+// Columns, FrameWidth and FrameHeight below 1 count as 1. Throws
+// EFCreateError, naming the path, when the file cannot be created or written
+// or the sheet is too large to be made; a file made for a sheet left half
+// written is removed.
 void WriteContactSheet(const std::vector<TSheetFrame>& frames, const TSheetLayout& layout,
                        const std::string& path);
+
+// `label` (code page 932) when it is at most `width` pixels wide in `font`;
+// else its longest start, cut between characters, that fits with "…" after
+// it, and the "…"; empty when not even "…" fits.
+std::string LabelThatFits(const std::string& label, const TFont& font, int width);
