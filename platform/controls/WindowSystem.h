@@ -207,3 +207,13 @@ void RegisterWindowSystem(std::unique_ptr<WindowSystem> (*start)());
 // Starts the registered window system; without one, as in a program that
 // links no backend, raises an Exception.
 std::unique_ptr<WindowSystem> StartWindowSystem();
+
+// Registers `Backend` as it is made: a backend defines one, as a static
+// object, in a source compiled into each program that links it.
+template <typename Backend>
+struct RegisteredWindowSystem {
+    RegisteredWindowSystem() {
+        RegisterWindowSystem(
+            []() -> std::unique_ptr<WindowSystem> { return std::make_unique<Backend>(); });
+    }
+};

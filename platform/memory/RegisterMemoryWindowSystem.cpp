@@ -5,10 +5,6 @@
 
 namespace {
 
-const bool registered = [] {
-    RegisterWindowSystem(
-        []() -> std::unique_ptr<WindowSystem> { return std::make_unique<MemoryWindowSystem>(); });
-    return true;
-}();
+const RegisteredWindowSystem<MemoryWindowSystem> registered;
 
 } // namespace

@@ -4,10 +4,6 @@
 
 namespace {
 
-const bool registered = [] {
-    RegisterWindowSystem(
-        []() -> std::unique_ptr<WindowSystem> { return std::make_unique<QtWindowSystem>(); });
-    return true;
-}();
+const RegisteredWindowSystem<QtWindowSystem> registered;
 
 } // namespace
