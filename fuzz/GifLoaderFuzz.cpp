@@ -6,31 +6,38 @@
 // every outcome is a bitmap or an empty one. InspectGif reads the same bytes
 // first and must agree with the load on whether and at what size the first
 // image shows.
+#include "Application.h"
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "GifLoader.h"
-#include "NativePainter.h"
 
-#include <QImage>
-#include <QPainter>
 #include <cstdlib>
 
 namespace {
 
 // What a repaint of the page panel (296 × 420) and of the sample picture
-// (98 × 138) converts, the repainted area chosen by the input's last bytes.
+// (98 × 138) converts, the repainted area chosen by the input's last bytes,
+// painted by the window system on Qt's offscreen platform.
 void paint(const TBitmap& bitmap, const std::uint8_t* data, std::size_t size) {
-    QImage surface(296, 420, QImage::Format_RGB32);
-    if (surface.isNull())
-        std::abort();
+    static const bool started = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        (new TApplication())->Initialize();
+        return true;
+    }();
+    (void)started;
     const int x = size >= 2 ? data[size - 2] : 0;
     const int y = size >= 1 ? data[size - 1] : 0;
-    QPainter painter(&surface);
-    painter.setClipRect(x, y, 296 - x / 2, 420 - y);
-    NativePainter native(painter);
-    TCanvas canvas(native);
-    canvas.Draw(0, 0, bitmap);
-    canvas.StretchDraw({x / 4, y / 4, x / 4 + 98, y / 4 + 138}, bitmap);
+    TBitmap pixels;
+    PaintOffscreen(
+        296, 420,
+        [&](TCanvas& canvas) {
+            canvas.PaintWithin({x, y, x + 296 - x / 2, 420}, [&](TCanvas& repainted) {
+                repainted.Draw(-x, -y, bitmap);
+                repainted.StretchDraw({x / 4 - x, y / 4 - y, x / 4 - x + 98, y / 4 - y + 138},
+                                      bitmap);
+            });
+        },
+        pixels);
 }
 
 } // namespace

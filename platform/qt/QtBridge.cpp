@@ -44,13 +44,11 @@ QImage toQImage(const TBitmap& bitmap) {
 
 namespace {
 
-class ImageForm : public TDisplayForm {
+// The image kept with a bitmap; itself a QImage, so that the tests of what Qt
+// shows find it by its type.
+class ImageForm : public TDisplayForm, public QImage {
 public:
-    explicit ImageForm(QImage image) : image_(std::move(image)) {}
-    const QImage& Image() const { return image_; }
-
-private:
-    QImage image_;
+    explicit ImageForm(QImage image) : QImage(std::move(image)) {}
 };
 
 // The colour table of an 8-bit bitmap in Qt's terms, 256 entries whatever it
@@ -88,7 +86,7 @@ QImage indexedImage(const TBitmap& bitmap) {
 
 QImage displayImage(const TBitmap& bitmap) {
     if (const auto* kept = dynamic_cast<const ImageForm*>(bitmap.DisplayForm()))
-        return kept->Image();
+        return *kept;
     QImage image = bitmap.BitCount() == 8 ? indexedImage(bitmap) : toQImage(bitmap);
     if (!image.isNull())
         bitmap.KeepDisplayForm(std::make_shared<ImageForm>(image));

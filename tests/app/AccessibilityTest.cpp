@@ -10,12 +10,12 @@
 #include "Main.h"
 #include "Pictures.h"
 #include "Program.h"
+#include "QtWidgets.h"
 #include "ScopedApplication.h"
 #include "Select.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
 #include "ThreeComics.h"
-#include "WidgetWindow.h"
 #include "WindowDescriptions.h"
 
 #include <QAccessible>
@@ -302,8 +302,8 @@ protected:
     }
 
     static void press(const Key& key) {
-        QTest::keyClick(WidgetWindow::WidgetOf(shownWindow()).windowHandle(),
-                        static_cast<Qt::Key>(key.key), key.modifiers);
+        QTest::keyClick(widgetOf(shownWindow()).windowHandle(), static_cast<Qt::Key>(key.key),
+                        key.modifiers);
         guiApplication().ProcessMessages();
     }
 
@@ -315,8 +315,8 @@ protected:
         const QPoint inHost = &host == &control ? QPoint(control.Width() / 2, control.Height() / 2)
                                                 : QPoint(control.Left() + control.Width() / 2,
                                                          control.Top() + control.Height() / 2);
-        const QPoint at = WidgetWindow::WidgetOf(host).mapTo(&WidgetWindow::WidgetOf(form), inHost);
-        QWindow* window = WidgetWindow::WidgetOf(form).windowHandle();
+        const QPoint at = widgetOf(host).mapTo(&widgetOf(form), inHost);
+        QWindow* window = widgetOf(form).windowHandle();
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         guiApplication().ProcessMessages();
@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, KeyMap, testing::ValuesIn(keysAndClicks())
 
 QImage windowPixels(TForm& form) {
     guiApplication().ProcessMessages();
-    return WidgetWindow::WidgetOf(form).grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return widgetOf(form).grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 TEST_F(Screens, FocusMarkShowsFromTheFirstKeyUntilTheNextMousePress) {
@@ -402,10 +402,8 @@ TEST_F(Screens, FocusMarkShowsFromTheFirstKeyUntilTheNextMousePress) {
     EXPECT_EQ(changedOutsideTheRing, 0);
 
     // A press on the background, where no control takes it.
-    QTest::mousePress(WidgetWindow::WidgetOf(*FrmMain).windowHandle(), Qt::LeftButton, {},
-                      QPoint(3, 3));
-    QTest::mouseRelease(WidgetWindow::WidgetOf(*FrmMain).windowHandle(), Qt::LeftButton, {},
-                        QPoint(3, 3));
+    QTest::mousePress(widgetOf(*FrmMain).windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(widgetOf(*FrmMain).windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(windowPixels(*FrmMain) == mouseUsers) << "the mark is gone with the mouse";
     EXPECT_EQ(FrmMain->KeyFocus(), FrmMain->BBuy) << "the focus stays for the next key";
     press({Qt::Key_Tab});
@@ -426,7 +424,7 @@ TEST_F(Screens, FocusMarkIsGoneInEveryWindowAfterAMousePress) {
 
 TEST_F(Screens, KeysWaitWhileTheMouseHoldsAControl) {
     reach(Screen::Selection);
-    QWindow* window = WidgetWindow::WidgetOf(*FrmSelect).windowHandle();
+    QWindow* window = widgetOf(*FrmSelect).windowHandle();
     const QPoint thumbnail(20 + 48, 30 + 67);
     QTest::mousePress(window, Qt::LeftButton, {}, thumbnail);
     press({Qt::Key_Escape}); // would ask to quit, taking the release from the press
@@ -468,8 +466,7 @@ void walk(QAccessibleInterface* parent, std::vector<Node>& nodes) {
 }
 
 std::vector<Node> tree(TForm& form) {
-    QAccessibleInterface* window =
-        QAccessible::queryAccessibleInterface(&WidgetWindow::WidgetOf(form));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&widgetOf(form));
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8("漫画見本"));
     std::vector<Node> nodes;
@@ -518,8 +515,7 @@ TEST_F(Screens, ViewerShowsEveryControlToAScreenReader) {
     EXPECT_EQ(find(nodes, QAccessible::EditableText, "通販の案内"), nullptr) << "panel closed";
 
     // A screen reader's press is the click.
-    QAccessibleInterface* window =
-        QAccessible::queryAccessibleInterface(&WidgetWindow::WidgetOf(*FrmMain));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&widgetOf(*FrmMain));
     QAccessibleInterface* next = nullptr;
     for (int i = 0; i < window->childCount(); ++i)
         if (window->child(i)->text(QAccessible::Name) == QString::fromUtf8("次のページ"))

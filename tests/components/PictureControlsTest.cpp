@@ -11,10 +11,10 @@
 #include "Icon.h"
 #include "MemoryStream.h"
 #include "Pictures.h"
+#include "QtWidgets.h"
 #include "TechBtn.h"
 #include "TechPnl.h"
 #include "TempDir.h"
-#include "WidgetWindow.h"
 #include "WindowDescription.h"
 
 #include <QTest>
@@ -130,7 +130,7 @@ protected:
         guiApplication().ProcessMessages();
     }
 
-    QWindow* handle() const { return WidgetWindow::WidgetOf(*form).windowHandle(); }
+    QWindow* handle() const { return widgetOf(*form).windowHandle(); }
     void pointAt(QPoint at) {
         QTest::mouseMove(handle(), at);
         guiApplication().ProcessMessages();
@@ -323,7 +323,7 @@ TEST_F(PictureControls, PanelLoadsGifsAndSizesItself) {
     EXPECT_EQ(panel.Width(), 30);
     EXPECT_EQ(panel.Height(), 20);
     guiApplication().ProcessMessages();
-    const QImage screen = WidgetWindow::WidgetOf(*form).grab().toImage();
+    const QImage screen = widgetOf(*form).grab().toImage();
     EXPECT_EQ(screen.pixelColor(180, 20), QColor(0, 255, 0))
         << "the picture at the top-left corner";
     EXPECT_EQ(screen.pixelColor(181, 21), QColor(255, 0, 0));
@@ -346,12 +346,12 @@ TEST_F(PictureControls, PanelLoadsGifsAndSizesItself) {
 
 TEST_F(PictureControls, PanelWithoutBitmapPaintsAsAPanel) {
     guiApplication().ProcessMessages();
-    const QImage screen = WidgetWindow::WidgetOf(*form).grab().toImage();
+    const QImage screen = widgetOf(*form).grab().toImage();
     EXPECT_EQ(screen.pixelColor(200, 35), QColor(212, 208, 200)) << "button face";
     EXPECT_EQ(screen.pixelColor(180, 20), QColor(255, 255, 255)) << "raised bevel";
 
     form->PPress->SetDrawing(false);
-    const QImage nothing = WidgetWindow::WidgetOf(*form->PPress).grab().toImage();
+    const QImage nothing = widgetOf(*form->PPress).grab().toImage();
     EXPECT_NE(nothing.pixelColor(20, 15), QColor(212, 208, 200)) << "with Drawing off no face";
     EXPECT_NE(nothing.pixelColor(0, 0), QColor(255, 255, 255)) << "and no bevel";
 }

@@ -8,7 +8,6 @@
 #include "CodePage.h"
 #include "Form.h"
 #include "GuiApplication.h"
-#include "QtBridge.h"
 #include "WindowDescription.h"
 
 #include <QFontMetrics>
@@ -21,7 +20,10 @@ namespace {
 
 // The size of the label's caption, `lines` lines broken at CR LF, in its font.
 std::string textBounds(TLabel& label, int lines) {
-    const QFontMetrics metrics(toQFont(label.Font()));
+    // The installed font that stands in for the label's, at its pixel height.
+    QFont font(QString::fromStdString(TFont::FamilyFor(label.Font().Name())));
+    font.setPixelSize(std::abs(label.Font().Height()));
+    const QFontMetrics metrics(font);
     const std::string& caption = label.Caption();
     int width = 0;
     for (std::size_t start = 0;;) {

@@ -5,8 +5,7 @@
 #include "Form.h"
 #include "GuiApplication.h"
 #include "Memo.h"
-#include "MemoEdit.h"
-#include "WidgetWindow.h"
+#include "QtWidgets.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,9 +51,7 @@ protected:
         guiApplication().ProcessMessages();
     }
 
-    QPlainTextEdit& edit() const {
-        return static_cast<MemoEdit&>(WidgetWindow::WidgetOf(*memo)).editor();
-    }
+    QPlainTextEdit& edit() const { return editorOf(*memo); }
 
     // Right-clicks the box through its window and returns the entries of the
     // menu that opens (none when no menu opens). While the menu is open,
@@ -71,7 +68,7 @@ protected:
                 choose(*menu);
             menu->close();
         });
-        QWidget* window = &WidgetWindow::WidgetOf(*form);
+        QWidget* window = &widgetOf(*form);
         const QPoint at = edit().viewport()->mapTo(window, QPoint(5, 5));
         QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, at);
         QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, at);
@@ -133,7 +130,7 @@ namespace {
 
 // What a text box's editor shows, in the platform's terms.
 void expectEditorShows(TMemo& memo, const char* when) {
-    QPlainTextEdit& edit = static_cast<MemoEdit&>(WidgetWindow::WidgetOf(memo)).editor();
+    QPlainTextEdit& edit = editorOf(memo);
     EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("一行目\n二行目")) << when;
     EXPECT_TRUE(edit.isReadOnly()) << when;
     EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::NoWrap) << when;
@@ -144,7 +141,7 @@ void expectEditorShows(TMemo& memo, const char* when) {
     EXPECT_EQ(edit.font().pixelSize(), 15) << when;
     EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(255, 255, 0)) << when;
     EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(0, 0, 255)) << when;
-    EXPECT_EQ(WidgetWindow::WidgetOf(memo).focusProxy(), &edit) << when;
+    EXPECT_EQ(widgetOf(memo).focusProxy(), &edit) << when;
 }
 
 void setUp(TMemo& memo) {
@@ -182,7 +179,5 @@ TEST(TextBoxEditor, TakesEverySettingMadeBeforeOrAfterItIsMade) {
     form.Show();
     guiApplication().ProcessMessages();
     for (TMemo* memo : {early, late})
-        EXPECT_EQ(static_cast<MemoEdit&>(WidgetWindow::WidgetOf(*memo)).editor().geometry(),
-                  QRect(0, 0, 141, 107))
-            << "the editor fills the box";
+        EXPECT_EQ(editorOf(*memo).geometry(), QRect(0, 0, 141, 107)) << "the editor fills the box";
 }

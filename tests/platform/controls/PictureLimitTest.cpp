@@ -15,8 +15,8 @@
 #include "Memo.h"
 #include "Panel.h"
 #include "Picture.h"
+#include "QtWidgets.h"
 #include "TempDir.h"
-#include "WidgetWindow.h"
 
 #include <QImage>
 #include <QPainter>
@@ -203,7 +203,7 @@ protected:
     QImage render(const QRect& region) const {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::white);
-        WidgetWindow::WidgetOf(*form).render(&image, region.topLeft(), QRegion(region));
+        widgetOf(*form).render(&image, region.topLeft(), QRegion(region));
         return image;
     }
 

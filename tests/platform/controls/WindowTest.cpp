@@ -2,7 +2,6 @@
 #include "CaseName.h"
 #include "ClassBuilder.h"
 #include "CodePage.h"
-#include "ControlWidget.h"
 #include "Form.h"
 #include "GuiApplication.h"
 #include "Image.h"
@@ -10,11 +9,10 @@
 #include "Memo.h"
 #include "Panel.h"
 #include "ProbeForm.h"
-#include "QtBridge.h"
+#include "QtWidgets.h"
 #include "ScopedApplication.h"
 #include "TempDir.h"
 #include "Timer.h"
-#include "WidgetWindow.h"
 #include "WindowDescription.h"
 #include "WindowEvents.h"
 
@@ -64,7 +62,7 @@ protected:
         guiApplication().ProcessMessages();
     }
 
-    QWidget* window() const { return &WidgetWindow::WidgetOf(*form); }
+    QWidget* window() const { return &widgetOf(*form); }
     QImage screen() const { return window()->grab().toImage(); }
     // Mouse input goes to the window system's window, so that Qt delivers it
     // as it delivers the user's: to the widget under the pointer, or to the
@@ -152,7 +150,9 @@ TEST_F(Window, PaintsFromTheDisplayFormUntilThePixelsChange) {
 
         TBitmap& shown = form->IProbe->Picture().Bitmap();
         if (order == TRowOrder::TopDown) {
-            EXPECT_EQ(displayImage(shown).constBits(), std::as_const(shown).ScanLine(0))
+            const auto* image = dynamic_cast<const QImage*>(shown.DisplayForm());
+            ASSERT_NE(image, nullptr) << "kept as the display form";
+            EXPECT_EQ(image->constBits(), std::as_const(shown).ScanLine(0))
                 << "painted from its own rows";
         }
         shown.ScanLine(19)[1] = 1; // written in place: the picture holds the only copy
@@ -275,7 +275,8 @@ TEST(Fonts, JapaneseFontsAreInstalledAndHaveEveryGlyph) {
         TFont font;
         font.SetName(fromUtf8(name));
         font.SetHeight(-15);
-        const QFont qfont = toQFont(font);
+        QFont qfont(QString::fromStdString(TFont::FamilyFor(font.Name())));
+        qfont.setPixelSize(15);
         EXPECT_EQ(QFontInfo(qfont).family(), QString::fromStdString(TFont::FamilyFor(font.Name())));
         const QFontMetrics metrics(qfont);
         for (const char32_t c : QString::fromStdString(toUtf8(sample)).toUcs4())
@@ -322,9 +323,9 @@ namespace {
 TEST_F(Window, PointerTakesTheShapeOfTheControlUnderIt) {
     form->IProbe->SetCursor(crHandPoint);
     pointAt({30, 40});
-    EXPECT_EQ(WidgetWindow::WidgetOf(*form->PBack).cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(widgetOf(*form->PBack).cursor().shape(), Qt::PointingHandCursor);
     pointAt({150, 80});
-    EXPECT_EQ(WidgetWindow::WidgetOf(*form->PBack).cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(widgetOf(*form->PBack).cursor().shape(), Qt::ArrowCursor);
 }
 
 } // namespace
