@@ -66,10 +66,15 @@ bool Exposed(const TControl& control) {
     return control.Parent() != nullptr;
 }
 
+const TWinControl* ShowingChildren(const TControl& control) {
+    if (isWindow(control) && !control.Visible())
+        return nullptr;
+    return dynamic_cast<const TWinControl*>(&control);
+}
+
 std::vector<TControl*> Children(const TControl& control) {
     std::vector<TControl*> children;
-    const auto* windowed = dynamic_cast<const TWinControl*>(&control);
-    if (windowed && !(isWindow(control) && !control.Visible()))
+    if (const TWinControl* windowed = ShowingChildren(control))
         collectChildren(*windowed, children);
     return children;
 }

@@ -29,6 +29,9 @@ bool Exposed(const TControl& control);
 // The controls that show under `control`, in creation order: none for a
 // hidden window or a graphic control.
 std::vector<TControl*> Children(const TControl& control);
+// `control` as a windowed control whose children may show, or null (a
+// hidden window, a graphic control).
+const TWinControl* ShowingChildren(const TControl& control);
 // The nearest control above it that shows; none for a window.
 TControl* Parent(const TControl& control);
 // The name (code page 932): the AccessibleName, else a window's or a

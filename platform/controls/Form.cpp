@@ -126,7 +126,11 @@ void TForm::CentreOnScreen() {
     const TRect frame = frame_->FrameBounds();
     const TPoint corner = CentredIn(screen->Whole, std::max(frame.Width(), Width()),
                                     std::max(frame.Height(), Height()));
-    SetBounds(corner.X, corner.Y, Width(), Height());
+    // Placed even where the bounds already say so: after a change of scale
+    // the window system may have moved the window without telling.
+    const TRect previous = BoundsRect();
+    StoreBounds(Bounds(corner.X, corner.Y, Width(), Height()));
+    BoundsChanged(previous);
 }
 
 void TForm::AppearanceChanged() {

@@ -160,7 +160,7 @@ public:
 
     void SetFrame(TBorderIcons, TFormBorderStyle) override {}
     void Place(const TRect& bounds, bool) override { bounds_ = bounds; }
-    void SetTitle(const std::string& title) override { title_ = title; }
+    void SetTitle(const std::string&) override {}
     TRect FrameBounds() const override {
         const TRect widths = system_.inPixels(system_.frame_);
         return {bounds_.Left, bounds_.Top, bounds_.Right + widths.Left + widths.Right,
@@ -169,7 +169,7 @@ public:
     bool Active() const override { return Visible(); }
     void Grab(TBitmap& bitmap) override { toBitmap(system_.Paint(control_), bitmap); }
 
-    void ShowText(const std::string& text) override { text_ = text; }
+    void ShowText(const std::string&) override {}
     void SetReadOnly(bool) override {}
     void SetWordWrap(bool) override {}
     void SetScrollBars(bool, bool) override {}
@@ -189,8 +189,6 @@ public:
 
     std::vector<TRect> invalidated_;
     TCursor cursor_ = crDefault;
-    std::string title_;
-    std::string text_;
 
 private:
     MemoryWindowSystem& system_;
@@ -421,14 +419,6 @@ TCursor MemoryWindowSystem::CursorOf(const TWinControl& control) const {
 
 TRect MemoryWindowSystem::BoundsOf(const TWinControl& control) const {
     return windowOf(control).ScreenBounds();
-}
-
-std::string MemoryWindowSystem::TitleOf(const TForm& form) const {
-    return windowOf(form).title_;
-}
-
-std::string MemoryWindowSystem::TextOf(const TMemo& memo) const {
-    return windowOf(memo).text_;
 }
 
 int MemoryWindowSystem::TextWidth(const TFont& font, const std::string& line) {

@@ -88,9 +88,6 @@ public:
     TWinControl* Captured() const;
     TCursor CursorOf(const TWinControl& control) const;
     TRect BoundsOf(const TWinControl& control) const;
-    std::string TitleOf(const TForm& form) const;
-    // The text a text box shows.
-    std::string TextOf(const TMemo& memo) const;
 
     std::unique_ptr<NativeWindow> CreateWindow(TWinControl& control) override;
     std::unique_ptr<NativeForm> CreateForm(TForm& form) override;

@@ -219,8 +219,8 @@ std::vector<QAccessibleInterface*> AccessibleControl::children() const {
     for (TControl* control : Accessibility::Children(*control_))
         if (QAccessibleInterface* child = of(control))
             all.push_back(child);
-    const auto* windowed = dynamic_cast<const TWinControl*>(control_);
-    if (!windowed || (dynamic_cast<const TForm*>(windowed) && !windowed->Visible()))
+    const TWinControl* windowed = Accessibility::ShowingChildren(*control_);
+    if (!windowed)
         return all;
     QWidget& own = WidgetWindow::WidgetOf(*windowed);
     for (QObject* object : own.children())

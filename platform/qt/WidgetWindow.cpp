@@ -2,19 +2,10 @@
 
 #include "QtBridge.h"
 
-#include <QVariant>
 #include <QWidget>
 
-namespace {
-
-constexpr char controlProperty[] = "komaControl";
-
-} // namespace
-
 WidgetWindow::WidgetWindow(QWidget& widget, TWinControl& control)
-    : widget_(widget), control_(control) {
-    widget.setProperty(controlProperty, QVariant::fromValue(static_cast<void*>(&control)));
-}
+    : widget_(widget), control_(control) {}
 
 TWinControl* WidgetWindow::ControlOf(QWidget* widget) {
     for (; widget; widget = widget->parentWidget())
@@ -23,9 +14,10 @@ TWinControl* WidgetWindow::ControlOf(QWidget* widget) {
     return nullptr;
 }
 
+// Only while the widget is whole: one being made or destroyed is no control's.
 TWinControl* WidgetWindow::BoundTo(const QWidget* widget) {
-    const QVariant control = widget->property(controlProperty);
-    return control.isValid() ? static_cast<TWinControl*>(control.value<void*>()) : nullptr;
+    const auto* window = dynamic_cast<const WidgetWindow*>(widget);
+    return window ? &window->Control() : nullptr;
 }
 
 QWidget& WidgetWindow::WidgetOf(const NativeWindow& window) {
