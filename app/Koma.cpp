@@ -44,7 +44,7 @@ std::int32_t ReadSettingNumber(const TSettingKey& key, int n) {
 
 void LoadSettings() {
     ExeDir = ExtractFilePath(Application->ExeName());
-    DataDir = ExeDir + "Data/";
+    DataDir = ExeDir + "Data" + PathDelim;
     AppTitle = ReadSettingText(Settings::Title);
     ComicCount = std::min(ReadSettingNumber(Settings::MaxComicNum), MaxComics);
 }

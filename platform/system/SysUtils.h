@@ -13,8 +13,13 @@
 #include <string_view>
 #include <variant>
 
-// The separator that this platform puts after a folder name.
+// The separator that this platform puts after a folder name; "\" and "/"
+// are both read as one wherever a path is taken apart.
+#ifdef _WIN32
+inline constexpr char PathDelim = '\\';
+#else
 inline constexpr char PathDelim = '/';
+#endif
 
 // One argument of Format: a string for %s or an integer for %d.
 class FormatArg {

@@ -9,9 +9,11 @@
 #include "TempDir.h"
 #include "ThreeComics.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -64,9 +66,22 @@ private:
     int ends_[2];
 };
 
-// Runs the runner on `folder` on Qt's offscreen platform, collecting its
-// standard output and error until it ends or `deadline` passes; then it is
-// killed and the run counts as hung.
+// The Windows build's runner, when KOMA_WINDOWS_RUNNER names it: the same
+// rows then run it under Wine, which shows this file system as drive Z:.
+const char* windowsRunner() {
+    const char* runner = std::getenv("KOMA_WINDOWS_RUNNER");
+    return runner && *runner ? runner : nullptr;
+}
+
+// `path` as the Windows runner is given it and its boxes name it.
+std::string windowsPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "Z:" + path;
+}
+
+// Runs the runner on `folder` on Qt's offscreen platform (or the Windows
+// runner under Wine), collecting its standard output and error until it ends
+// or `deadline` passes; then it is killed and the run counts as hung.
 ChildRun runCatalogue(const std::string& folder, std::chrono::seconds deadline) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable)
@@ -77,8 +92,13 @@ ChildRun runCatalogue(const std::string& folder, std::chrono::seconds deadline) 
     for (std::string& variable : environment)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::string program = KOMA_CATALOGUE_RUNNER, argument = folder;
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    std::vector<std::string> arguments = {KOMA_CATALOGUE_RUNNER, folder};
+    if (const char* runner = windowsRunner())
+        arguments = {"wine", runner, windowsPath(folder)};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
     Pipe out, err;
     posix_spawn_file_actions_t actions;
@@ -86,7 +106,7 @@ ChildRun runCatalogue(const std::string& folder, std::chrono::seconds deadline) 
     posix_spawn_file_actions_adddup2(&actions, out.writeEnd(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.writeEnd(), STDERR_FILENO);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         throw std::runtime_error(std::string("cannot start the runner: ") + std::strerror(spawned));
@@ -263,6 +283,7 @@ struct DamagedCatalogue {
     std::function<void(const Folder&)> damage;
     std::vector<std::string> boxes;
     std::string folder = "koma"; // the catalogue's folder name, in bytes
+    bool onWindows = true;       // whether a Windows folder can hold such damage
 };
 
 std::vector<DamagedCatalogue> damagedCatalogues() {
@@ -318,16 +339,16 @@ std::vector<DamagedCatalogue> damagedCatalogues() {
         {"FolderAsText", [](const Folder& f) { f.folderInstead("Data/Data2.txt"); },
          boxes({{cannotOpen("Data/Data2.txt"), 3}})},
         {"FifoAsPage", [](const Folder& f) { f.fifoInstead("Data/C0202.gif"); },
-         boxes({{cannotOpen("Data/C0202.gif"), 1}})},
+         boxes({{cannotOpen("Data/C0202.gif"), 1}}), "koma", false},
         // Comic 1 never shows: the comic arrows start from comic 2.
         {"LinkLoopAsFirstPage", [](const Folder& f) { f.linkLoopInstead("Data/C0101.gif"); },
          boxes({{cannotOpen("Data/C0101.gif"), 2}})},
         {"FifoAsStory", [](const Folder& f) { f.fifoInstead("Data/Story2.txt"); },
-         boxes({{cannotOpen("Data/Story2.txt"), 3}})},
+         boxes({{cannotOpen("Data/Story2.txt"), 3}}), "koma", false},
         {"LinkLoopAsData", [](const Folder& f) { f.linkLoopInstead("Data/Data3.txt"); },
          boxes({{cannotOpen("Data/Data3.txt"), 2}})},
         {"FifoAsPurchaseText", [](const Folder& f) { f.fifoInstead("Data/Buy01.txt"); },
-         boxes({{cannotOpen("Data/Buy01.txt"), 1}})},
+         boxes({{cannotOpen("Data/Buy01.txt"), 1}}), "koma", false},
         {"MissingData", [](const Folder& f) { f.remove("Data/Data2.txt"); },
          boxes({{cannotOpen("Data/Data2.txt"), 3}})},
         {"MissingStory", [](const Folder& f) { f.remove("Data/Story3.txt"); },
@@ -378,7 +399,7 @@ std::vector<DamagedCatalogue> damagedCatalogues() {
         {"JapaneseFolderNameMissingData", [](const Folder& f) { f.remove("Data/Data2.txt"); },
          boxes({{cannotOpen("Data/Data2.txt"), 3}}), "漫画 サンプル"},
         {"NotUtf8FolderName", [](const Folder& f) { f.remove("Data/Data2.txt"); },
-         boxes({{cannotOpen("Data/Data2.txt"), 3}}), "\xFF\xFE\x81\\"},
+         boxes({{cannotOpen("Data/Data2.txt"), 3}}), "\xFF\xFE\x81\\", false},
     };
 
     // Every picture of the screens and of comic 2, missing or unusable: no
@@ -427,6 +448,8 @@ class DamagedCatalogueRun : public testing::TestWithParam<DamagedCatalogue> {};
 
 TEST_P(DamagedCatalogueRun, ShowsTheDocumentedBoxesAndEndsWithinTheMemoryBound) {
     const DamagedCatalogue& row = GetParam();
+    if (windowsRunner() && !row.onWindows)
+        GTEST_SKIP() << "Windows has no pipes in folders and no names that are no text";
     TempDir dir;
     const Folder folder(dir.path() / row.folder);
     writeGoodCatalogue(folder);
@@ -441,8 +464,14 @@ TEST_P(DamagedCatalogueRun, ShowsTheDocumentedBoxesAndEndsWithinTheMemoryBound) 
 
     std::vector<std::string> expected;
     for (std::string text : row.boxes) {
-        if (const std::size_t at = text.find("{dir}"); at != std::string::npos)
-            text.replace(at, 5, validUtf8(path));
+        if (const std::size_t at = text.find("{dir}"); at != std::string::npos) {
+            if (windowsRunner()) {
+                std::replace(text.begin(), text.end(), '/', '\\');
+                text.replace(at, 5, windowsPath(path));
+            } else {
+                text.replace(at, 5, validUtf8(path));
+            }
+        }
         expected.push_back(text);
     }
     EXPECT_EQ(lines(run.out), expected);
