@@ -20,3 +20,19 @@ koma_start_xvfb() {
     export DISPLAY=":$(head -n 1 "$ready")"
     rm -f "$ready"
 }
+
+#   koma_start_openbox HOME
+#
+# starts openbox on that display with no configuration of the user's, its
+# files under HOME, and waits until it manages the screen; leaves its process
+# id in koma_manager for the caller to end.
+koma_start_openbox() {
+    HOME="$1" openbox --config-file /dev/null >/dev/null 2>&1 &
+    koma_manager=$!
+    wait_until 30 "openbox" koma_manager_ready
+}
+
+koma_manager_ready() {
+    local root
+    root="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && [[ "$root" == *"window id"* ]]
+}

@@ -2,9 +2,10 @@
 # `koma` (the executable, its catalogue beside it) and `tools` (the commands
 # the test needs) set. It skips the test (exit 77) when a tool is missing,
 # brings in the private Xvfb's start, makes a scratch folder `work`, and on
-# exit ends the processes whose ids the test leaves in koma_xvfb, manager and
-# viewer. It brings in scripts/checks.sh with the places of the viewer's
-# controls, and each check waits up to 15 seconds for its condition.
+# exit ends the processes whose ids the test leaves in koma_xvfb,
+# koma_manager and viewer. It brings in scripts/checks.sh with the places of
+# the viewer's controls, and each check waits up to 15 seconds for its
+# condition.
 #
 # The viewer's window shows scale_num / scale_den device pixels for each of
 # its pixels, its client area's top-left corner at device pixel (left, top).
@@ -20,11 +21,11 @@ expect_seconds=15
 data="$(dirname "$koma")/Data"
 work="$(mktemp -d)"
 koma_xvfb=""
-manager=""
+koma_manager=""
 viewer=""
 end_scaled_test() {
     local process
-    for process in "$viewer" "$manager" "$koma_xvfb"; do
+    for process in "$viewer" "$koma_manager" "$koma_xvfb"; do
         [ -n "$process" ] && kill "$process" 2>/dev/null || true
     done
     rm -rf "$work"

@@ -11,13 +11,7 @@ koma="$(realpath "$1")"
 tools=(Xvfb openbox xprop xdotool xwininfo import convert compare)
 source "$(dirname "$0")/scaled-window.sh"
 koma_start_xvfb 2000x1400x24
-HOME="$work" openbox --config-file /dev/null >/dev/null 2>&1 &
-manager=$!
-manager_ready() {
-    local root
-    root="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && [[ "$root" == *"window id"* ]]
-}
-wait_until 30 "openbox" manager_ready
+koma_start_openbox "$work"
 
 "$koma" >/dev/null 2>&1 &
 viewer=$!
