@@ -164,6 +164,9 @@ public:
     // whole screen, centred in it; or back as windows of their own at
     // `factor`, placed anew.
     virtual void SetFullScreen(bool on, double factor) = 0;
+    // Whether it carries out SetScale and SetFullScreen; where it does not,
+    // the application offers neither the zoom nor full screen.
+    virtual bool Zooms() const = 0;
 
     // Every mouse event goes to `window` until ReleasePointer, wherever the
     // pointer is.
