@@ -7,6 +7,8 @@
 #include "Win32WindowSystem.h"
 #include "WindowEvents.h"
 
+#include <algorithm>
+
 namespace {
 
 // Prints the child windows of `parent` on `dc`, bottom one first, each at its
@@ -98,8 +100,9 @@ void Win32Form::Place(const TRect& bounds, bool sizeable) {
     sizeable_ = sizeable;
     RECT frame{0, 0, bounds.Width(), bounds.Height()};
     AdjustWindowRectEx(&frame, style_, FALSE, exStyle_);
-    SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    frameSize_ = {frame.right - frame.left, frame.bottom - frame.top};
+    SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, frameSize_.x, frameSize_.y,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Form::SetTitle(const std::string& title) {
@@ -137,6 +140,15 @@ LRESULT Win32Form::Message(UINT message, WPARAM wParam, LPARAM lParam) {
         // The form decides itself whether and how it closes.
         WindowEvents::CloseRequested(Form());
         return 0;
+    case WM_GETMINMAXINFO: {
+        // The form's size holds, however small; a fixed one is the only size.
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        limits.ptMinTrackSize.x = std::min(limits.ptMinTrackSize.x, frameSize_.x);
+        limits.ptMinTrackSize.y = std::min(limits.ptMinTrackSize.y, frameSize_.y);
+        if (!sizeable_)
+            limits.ptMinTrackSize = limits.ptMaxTrackSize = frameSize_;
+        return 0;
+    }
     case WM_MOVE:
         if (!IsIconic(Handle())) {
             const TRect frame = FrameBounds();

@@ -38,4 +38,5 @@ private:
     DWORD style_ = WS_OVERLAPPEDWINDOW;
     DWORD exStyle_ = 0;
     bool sizeable_ = true;
+    POINT frameSize_{}; // the size Place gave the window with its frame
 };
