@@ -90,12 +90,21 @@ LRESULT CALLBACK Win32Window::Procedure(HWND handle, UINT message, WPARAM wParam
 }
 
 LRESULT Win32Window::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC ||
+        (message == WM_COMMAND && lParam != 0))
+        if (Win32Window* child = Of(reinterpret_cast<HWND>(lParam)); child && child != this)
+            if (const std::optional<LRESULT> answer = child->Reflected(message, wParam, lParam))
+                return *answer;
     if (message == WM_SETCURSOR && cursor_ != crDefault &&
         reinterpret_cast<HWND>(wParam) == handle_ && LOWORD(lParam) == HTCLIENT) {
         ::SetCursor(LoadCursorW(nullptr, systemCursor(cursor_)));
         return TRUE;
     }
     return Default(message, wParam, lParam);
+}
+
+std::optional<LRESULT> Win32Window::Reflected(UINT, WPARAM, LPARAM) {
+    return std::nullopt;
 }
 
 LRESULT Win32Window::Default(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,8 @@
 #include "Win32Api.h"
 #include "WindowSystem.h"
 
+#include <optional>
+
 class Win32WindowSystem;
 
 class Win32Window : public virtual NativeWindow {
@@ -54,7 +56,14 @@ protected:
     // Default.
     void Attach(HWND handle);
     // A message to the window; what it does not handle it hands to Default.
+    // Those the system sends a parent about a child window (WM_CTLCOLOREDIT,
+    // WM_CTLCOLORSTATIC, WM_COMMAND from a child) go to the child's
+    // Reflected first.
     virtual LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
+    // A message about this window sent to its parent: the brush of an EDIT's
+    // background, say. The window's answer, or none to leave it to the
+    // parent's window class.
+    virtual std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
