@@ -25,6 +25,7 @@ registry="Windows Registry Editor Version 5.00
 \"ＭＳ Ｐゴシック\"=\"IPAPGothic\"
 \"MS PGothic\"=\"IPAPGothic\"
 \"Yu Gothic UI\"=\"IPAPGothic\"
+\"Tahoma\"=\"IPAPGothic\"
 \"Arial\"=\"$arial\"
 "
 
