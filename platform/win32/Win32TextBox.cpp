@@ -203,13 +203,13 @@ int Win32TextBox::TextWidth(int width, bool border, bool verticalScrollBar) {
     return std::max(width - frameWidth(border, verticalScrollBar), 1);
 }
 
-std::optional<LRESULT> Win32TextBox::ControlColor(HWND child, HDC dc) {
-    auto* box = dynamic_cast<Win32TextBox*>(Win32Window::Of(child));
-    if (!box || !box->brush_)
+std::optional<LRESULT> Win32TextBox::Reflected(UINT message, WPARAM wParam, LPARAM) {
+    if ((message != WM_CTLCOLORSTATIC && message != WM_CTLCOLOREDIT) || !brush_)
         return std::nullopt;
-    SetTextColor(dc, box->textColor_);
-    SetBkColor(dc, box->background_);
-    return reinterpret_cast<LRESULT>(box->brush_);
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, textColor_);
+    SetBkColor(dc, background_);
+    return reinterpret_cast<LRESULT>(brush_);
 }
 
 LRESULT Win32TextBox::Message(UINT message, WPARAM wParam, LPARAM lParam) {

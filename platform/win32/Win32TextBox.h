@@ -15,8 +15,8 @@
 // font, selection, scroll position and focus.
 //
 // Its background: a read-only EDIT asks its parent for its colours
-// (WM_CTLCOLORSTATIC; WM_CTLCOLOREDIT while editable). The parent's window
-// procedure hands both to ControlColor, which answers for a text box's EDIT.
+// (WM_CTLCOLORSTATIC; WM_CTLCOLOREDIT while editable), and the parent's
+// window procedure hands the question back to the text box (Reflected).
 #pragma once
 
 #include "Win32Api.h"
@@ -45,15 +45,12 @@ public:
     // Asked of an EDIT of that style, once for each style.
     int TextWidth(int width, bool border, bool verticalScrollBar) override;
 
-    // For the window procedure of every window that can hold a text box: the
-    // answer to WM_CTLCOLORSTATIC and WM_CTLCOLOREDIT (wParam `dc`, lParam
-    // `child`) when `child` is a text box's EDIT: the DC's text and
-    // background colours set and the brush of its background. None for any
-    // other child, whose parent answers as it would.
-    static std::optional<LRESULT> ControlColor(HWND child, HDC dc);
-
 protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Its colours (WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT): the DC's text and
+    // background colours set and the brush of its background, once it has
+    // an appearance.
+    std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     HWND makeEdit(HWND parent, const RECT& bounds, bool visible) const;
