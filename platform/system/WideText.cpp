@@ -88,6 +88,42 @@ std::wstring WideFromCp932(std::string_view ansi) {
     return wide;
 }
 
+// The character of code page 932 that `unit` stands for, as Linux's
+// conversion takes it: the JIS tables' forms of nine characters that
+// Microsoft's table gives other code points ("〜" U+301C for its "～" U+FF5E,
+// "−" U+2212 for "－" U+FF0D, ...) are those characters; the code points that
+// Windows' table alone gives to bytes that start no character are none.
+wchar_t codePageCharacter(wchar_t unit) {
+    switch (unit) {
+    case 0x00A2:
+        return 0xFFE0; // ¢
+    case 0x00A3:
+        return 0xFFE1; // £
+    case 0x00A5:
+        return 0x005C; // ¥, the backslash's byte
+    case 0x00AC:
+        return 0xFFE2; // ¬
+    case 0x2014:
+        return 0x2015; // —
+    case 0x2016:
+        return 0x2225; // ‖
+    case 0x203E:
+        return 0x007E; // ‾, the tilde's byte
+    case 0x2212:
+        return 0xFF0D; // −
+    case 0x301C:
+        return 0xFF5E; // 〜
+    case 0x0080:
+    case 0xF8F0:
+    case 0xF8F1:
+    case 0xF8F2:
+    case 0xF8F3:
+        return replacement;
+    default:
+        return unit;
+    }
+}
+
 std::string Cp932FromWide(std::wstring_view wide) {
     // A surrogate, paired or not, is no character of the code page: one "?".
     std::wstring characters;
@@ -100,7 +136,7 @@ std::string Cp932FromWide(std::wstring_view wide) {
                 wide[i + 1] <= 0xDFFF)
                 ++i;
         } else {
-            characters += unit;
+            characters += codePageCharacter(unit);
         }
     }
     if (characters.empty())

@@ -12,7 +12,9 @@ std::wstring WideFromCp932(std::string_view ansi);
 
 // UTF-16 to code page 932; a character that it cannot hold, a lone surrogate
 // included, becomes "?" (a pair becomes one "?"). No near character is
-// taken in place of a missing one ("é" is "?", not "e").
+// taken in place of a missing one ("é" is "?", not "e"), but the JIS tables'
+// forms of the code page's characters are taken for them ("〜" U+301C is
+// 0x81 0x60), as fromUtf8 takes them on Linux.
 std::string Cp932FromWide(std::wstring_view wide);
 
 // UTF-8 to UTF-16; each broken sequence becomes U+FFFD, cut as fromUtf8 cuts it.
