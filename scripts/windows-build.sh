@@ -17,6 +17,7 @@ koma_windows_packages=(
 )
 
 koma_windows_dir=build-windows
+koma_windows_script=$(realpath "${BASH_SOURCE[0]}")
 
 # Writes a private apt configuration into $1 that lists the source archives
 # beside every binary archive the machine uses.
@@ -95,9 +96,8 @@ koma_windows_build() {
 # Runs the Windows tests under Wine; each test executable runs its cases in
 # one start of Wine.
 koma_windows_test() {
-    export koma_windows_dir koma_jobs
-    export -f koma_windows_prefix
-    koma_windows_xvfb bash -c 'koma_windows_prefix &&
-        { ctest --test-dir "$koma_windows_dir" --output-on-failure \
-                --parallel "${koma_jobs:-2}"; status=$?; wineserver --wait; exit $status; }'
+    export koma_windows_dir koma_jobs koma_windows_script
+    koma_windows_xvfb bash -c 'source "$koma_windows_script" && koma_windows_prefix &&
+        status=0 && ctest --test-dir "$koma_windows_dir" --output-on-failure \
+            --parallel "${koma_jobs:-2}" || status=$?; wineserver --wait; exit $status'
 }

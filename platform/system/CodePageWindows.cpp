@@ -1,6 +1,6 @@
 // Conversions run through Windows' own code page 932, by way of UTF-16.
 #include "CodePage.h"
-#include "WideText.h"
+#include "WideCharacters.h"
 
 std::string toUtf8(std::string_view ansi) {
     return Utf8FromWide(WideFromCp932(ansi));

@@ -1,7 +1,7 @@
 // The file layer on Windows: wide-character names, and the file system's own
 // case-blind lookup.
 #include "NativeSystem.h"
-#include "WideText.h"
+#include "WideCharacters.h"
 
 #include <windows.h>
 

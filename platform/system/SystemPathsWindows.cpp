@@ -1,6 +1,6 @@
 // The executable's paths on Windows.
 #include "NativeSystem.h"
-#include "WideText.h"
+#include "WideCharacters.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "WideText.h"
+#include "WideCharacters.h"
 
 #include "CodePage.h"
 #include "Utf8Sequence.h"
