@@ -3,7 +3,7 @@
 #include "Bitmap.h"
 #include "DeviceBitmap.h"
 #include "Font.h"
-#include "WideText.h"
+#include "WideCharacters.h"
 #include "Win32Fonts.h"
 #include "Win32Window.h"
 
@@ -113,7 +113,7 @@ void GdiSurface::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
 
 void GdiSurface::Text(const TRect& rect, const std::string& text, const TFont& font,
                       const TTextFormat& format) {
-    std::wstring wide = ToWide(text);
+    std::wstring wide = WideFromCp932(text);
     if (format.SingleLine)
         wide = singleLine(std::move(wide));
     const int saved = SaveDC(dc_);

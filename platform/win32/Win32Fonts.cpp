@@ -2,7 +2,7 @@
 
 #include "CodePage.h"
 #include "Exception.h"
-#include "WideText.h"
+#include "WideCharacters.h"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +57,7 @@ std::wstring joined(const std::vector<std::string>& paragraphs) {
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         if (i > 0)
             text += L"\r\n";
-        text += ToWide(paragraphs[i]);
+        text += WideFromCp932(paragraphs[i]);
     }
     return text;
 }
@@ -108,7 +108,7 @@ std::wstring Win32Fonts::FaceFor(const std::string& name) {
                 return face;
         return JapaneseUiFace();
     }
-    const std::wstring face = ToWide(name);
+    const std::wstring face = WideFromCp932(name);
     return Installed(face) ? face : JapaneseUiFace();
 }
 
@@ -138,7 +138,7 @@ HFONT Win32Fonts::Font(const TFont& font) {
 }
 
 int Win32Fonts::TextWidth(const TFont& font, const std::string& cp932Line) {
-    const std::wstring text = ToWide(cp932Line);
+    const std::wstring text = WideFromCp932(cp932Line);
     SelectObject(measuring_, Font(font));
     SIZE size{};
     if (!text.empty())
@@ -191,7 +191,7 @@ std::vector<std::string> Win32Fonts::LayOut(const std::vector<std::string>& para
         if (start < 0 || static_cast<std::size_t>(start) > text.size())
             break;
         lines.push_back(
-            FromWide(text.substr(static_cast<std::size_t>(start),
+            Cp932FromWide(text.substr(static_cast<std::size_t>(start),
                                  static_cast<std::size_t>(std::max<LRESULT>(length, 0)))));
     }
     SetWindowTextW(edit, L"");

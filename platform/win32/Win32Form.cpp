@@ -3,7 +3,7 @@
 #include "Bitmap.h"
 #include "DibSection.h"
 #include "Form.h"
-#include "WideText.h"
+#include "WideCharacters.h"
 #include "Win32WindowSystem.h"
 #include "WindowEvents.h"
 
@@ -106,7 +106,7 @@ void Win32Form::Place(const TRect& bounds, bool sizeable) {
 }
 
 void Win32Form::SetTitle(const std::string& title) {
-    SetWindowTextW(Handle(), ToWide(title).c_str());
+    SetWindowTextW(Handle(), WideFromCp932(title).c_str());
 }
 
 TRect Win32Form::FrameBounds() const {

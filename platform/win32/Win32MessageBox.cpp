@@ -4,7 +4,7 @@
 #include "Exception.h"
 #include "Font.h"
 #include "Strings.h"
-#include "WideText.h"
+#include "WideCharacters.h"
 #include "Win32Fonts.h"
 
 #include <algorithm>
@@ -74,7 +74,7 @@ UINT soundFor(TMsgBoxIcon icon) {
 std::wstring joinedLines(const std::vector<std::string>& lines) {
     std::wstring text;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        text += (i > 0 ? L"\r\n" : L"") + ToWide(lines[i]);
+        text += (i > 0 ? L"\r\n" : L"") + WideFromCp932(lines[i]);
     return text;
 }
 
@@ -91,11 +91,11 @@ Layout layOutBox(const TMsgBoxRequest& request, Win32Fonts& fonts) {
     Layout layout;
     layout.request = &request;
     TFont font;
-    font.SetName(FromWide(fonts.JapaneseUiFace()));
+    font.SetName(Cp932FromWide(fonts.JapaneseUiFace()));
     font.SetHeight(-MulDiv(9, dpi, 72));
     layout.font = fonts.Font(font);
     layout.icon = iconFor(request.Icon);
-    layout.caption = ToWide(request.Caption);
+    layout.caption = WideFromCp932(request.Caption);
 
     const std::vector<std::string> lines =
         fonts.LayOut(TStrings::SplitLines(request.Text), font, true, px(480));
@@ -127,7 +127,7 @@ Layout layOutBox(const TMsgBoxRequest& request, Win32Fonts& fonts) {
     int buttonsWidth = 0;
     std::vector<int> widths;
     for (const Button& button : layout.buttons) {
-        widths.push_back(std::max(px(75), fonts.TextWidth(font, FromWide(button.label)) + px(16)));
+        widths.push_back(std::max(px(75), fonts.TextWidth(font, Cp932FromWide(button.label)) + px(16)));
         buttonsWidth += widths.back() + (buttonsWidth > 0 ? gap : 0);
     }
 

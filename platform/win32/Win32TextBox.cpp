@@ -3,7 +3,7 @@
 #include "CodePage.h"
 #include "Exception.h"
 #include "Memo.h"
-#include "WideText.h"
+#include "WideCharacters.h"
 #include "Win32Fonts.h"
 #include "Win32WindowSystem.h"
 
@@ -145,7 +145,7 @@ void Win32TextBox::remake() {
 }
 
 void Win32TextBox::ShowText(const std::string& text) {
-    text_ = withEditLineEnds(ToWide(text));
+    text_ = withEditLineEnds(WideFromCp932(text));
     SetWindowTextW(Handle(), text_.c_str());
 }
 

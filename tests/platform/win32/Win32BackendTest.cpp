@@ -6,7 +6,7 @@
 #include "CodePage.h"
 #include "Form.h"
 #include "PlatformClasses.h"
-#include "WideText.h"
+#include "WideCharacters.h"
 #include "Win32Api.h"
 #include "Win32Keys.h"
 #include "Win32WindowSystem.h"
@@ -174,10 +174,10 @@ TEST(Win32Backend, KeysAreThePlatformsOnAnyLayout) {
 
 TEST(Win32Backend, WideTextKeepsJapaneseAndMarksBrokenBytes) {
     const std::string question = "終了しますか？"_sjis;
-    EXPECT_EQ(ToWide(question), L"終了しますか？");
-    EXPECT_EQ(FromWide(ToWide(question)), question);
-    EXPECT_EQ(ToWide(std::string("a\x81", 2)), L"a\uFFFD");
-    EXPECT_EQ(FromWide(L"é"), "?");
+    EXPECT_EQ(WideFromCp932(question), L"終了しますか？");
+    EXPECT_EQ(Cp932FromWide(WideFromCp932(question)), question);
+    EXPECT_EQ(WideFromCp932(std::string("a\x81", 2)), L"a\uFFFD");
+    EXPECT_EQ(Cp932FromWide(L"é"), "?");
 }
 
 } // namespace
