@@ -26,6 +26,9 @@
 #       "x y" of the control's centre, as the benchmark and the tests click it.
 #   pixel PNG X Y
 #       "red,green,blue" of one pixel of an image, 0 to 255 each.
+#   window_placed WIDTH HEIGHT SEARCH...
+#       a window that xdotool's search SEARCH finds shows a client area of
+#       WIDTH x HEIGHT: sets `left` and `top` to its corner on the screen.
 failures=${failures:-0}
 expect_seconds=${expect_seconds:-0}
 
@@ -84,4 +87,18 @@ centre() { # name
 
 pixel() { # png, x, y
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+window_placed() { # width, height, search...
+    local width="$1" height="$2" window geometry
+    shift 2
+    for window in $(xdotool search --onlyvisible "$@" 2>/dev/null); do
+        geometry="$(xwininfo -id "$window")"
+        if grep -q "Width: $width$" <<<"$geometry" && grep -q "Height: $height$" <<<"$geometry"; then
+            left="$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")"
+            top="$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")"
+            return 0
+        fi
+    done
+    return 1
 }

@@ -47,5 +47,10 @@ std::string_view nativeSeparators();
 // of its wide name); empty when the system does not tell.
 std::string runningExePath();
 
+// The program's arguments after its name as the file system names things:
+// argv as it is on Linux, the UTF-8 of the wide command line on Windows
+// (argv there holds only what the ANSI code page can).
+std::vector<std::string> nativeArguments(int argc, char** argv);
+
 // The folder of system-wide settings files, without a final separator.
 std::string systemWindowsDirectory();

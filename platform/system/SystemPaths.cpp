@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "NativeSystem.h"
+#include "SysUtils.h"
 
 #include <algorithm>
 
@@ -24,6 +25,14 @@ const std::string& runningExeName() {
         return path.empty() ? path : SystemExeName(path);
     }();
     return name;
+}
+
+// The executable's folder as a person reads it: its separators as this
+// system writes them.
+std::string displayedFolder(const std::string& folder) {
+    std::string display = validUtf8(folder);
+    std::replace(display.begin(), display.end(), '/', PathDelim);
+    return display;
 }
 
 } // namespace
@@ -55,8 +64,12 @@ std::string DisplayText(std::string_view text) {
     // double-byte character, so a match always starts at a character.
     for (std::size_t found; !folder.empty() && (found = text.find(folder, start)) != text.npos;
          start = found + folder.size())
-        display += toUtf8(text.substr(start, found - start)) + validUtf8(folder);
+        display += toUtf8(text.substr(start, found - start)) + displayedFolder(folder);
     return display + toUtf8(text.substr(start));
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return nativeArguments(argc, argv);
 }
 
 std::string WindowsDirectory() {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The full path of the running executable as the system tells it
 // (/proc/self/exe, GetModuleFileNameW): ExeFolder() followed by the file name
@@ -39,6 +40,10 @@ std::string SystemExeName(std::string_view nativePath);
 // UTF-8 (a byte that is no valid UTF-8 shows as U+FFFD), the rest converted
 // from code page 932.
 std::string DisplayText(std::string_view text);
+
+// The program's arguments after its name (`argc` and `argv` of main), each as
+// the file system names it, the form SystemExeName takes.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // The Windows directory (GetWindowsDirectoryW, in code page 932), or its
 // stand-in on Linux, "/etc": the folder of system-wide settings files, without

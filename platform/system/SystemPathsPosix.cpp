@@ -1,6 +1,7 @@
 // The executable's paths on Linux.
 #include "NativeSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,10 @@ std::string runningExePath() {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : path.native();
+}
+
+std::vector<std::string> nativeArguments(int argc, char** argv) {
+    return {argv + std::min(argc, 1), argv + argc};
 }
 
 // Linux has no Windows directory: system-wide settings live in /etc.

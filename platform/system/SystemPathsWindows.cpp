@@ -2,7 +2,10 @@
 #include "NativeSystem.h"
 #include "WideCharacters.h"
 
+#include <memory>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 std::string_view nativeSeparators() {
     return "\\/";
@@ -25,6 +28,16 @@ std::string runningExePath() {
             return {};
         path.resize(path.size() * 2);
     }
+}
+
+std::vector<std::string> nativeArguments(int, char**) {
+    int count = 0;
+    const std::unique_ptr<LPWSTR, HLOCAL (*)(HLOCAL)> wide(
+        CommandLineToArgvW(GetCommandLineW(), &count), LocalFree);
+    std::vector<std::string> arguments;
+    for (int i = 1; wide && i < count; ++i)
+        arguments.push_back(Utf8FromWide(wide.get()[i]));
+    return arguments;
 }
 
 std::string systemWindowsDirectory() {

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,11 +73,12 @@ void visit() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    if (arguments.size() != 1) {
         std::fprintf(stderr, "usage: catalogue_runner FOLDER\n");
         return 2;
     }
-    const ScopedExeName exe{SystemExeName(std::string(argv[1]) + "/koma")};
+    const ScopedExeName exe{SystemExeName(arguments[0] + "/koma")};
     bool quitting = false;
     const ScopedMessageBoxHandler boxes([&quitting](const TMsgBoxRequest& request) {
         std::printf("%s\n", DisplayText(request.Text).c_str());

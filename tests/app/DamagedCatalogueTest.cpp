@@ -153,8 +153,9 @@ ChildRun runCatalogue(const std::string& folder, std::chrono::seconds deadline) 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::istringstream in(text);
+    // A Windows program ends its lines in CR LF.
     for (std::string line; std::getline(in, line);)
-        result.push_back(line);
+        result.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
     return result;
 }
 

@@ -18,19 +18,7 @@ viewer=$!
 
 # The client area of the viewer's window that shows: left and top set from
 # the window system, for the size given in device pixels.
-placed() { # width, height
-    local window
-    for window in $(xdotool search --onlyvisible --pid "$viewer" 2>/dev/null); do
-        local geometry
-        geometry="$(xwininfo -id "$window")"
-        if grep -q "Width: $1$" <<<"$geometry" && grep -q "Height: $2$" <<<"$geometry"; then
-            left="$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")"
-            top="$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")"
-            return 0
-        fi
-    done
-    return 1
-}
+placed() { window_placed "$1" "$2" --pid "$viewer"; } # width, height
 key() { xdotool key "$1"; }
 read -r _ _ width height <<<"$(place FrmMain)"
 read -r _ thumbnail_top _ _ <<<"$(place FrmSelect_ISample1)"
