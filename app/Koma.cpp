@@ -6,6 +6,7 @@
 #include "Main.h"
 #include "Places.h"
 #include "SysUtils.h"
+#include "WindowSystem.h"
 #include "WindowZoom.h"
 
 std::string ExeDir;
@@ -77,6 +78,11 @@ void ApplyScreenFrame(TForm& form) {
 void ApplyWindowZoom() {
     WindowZoom& zoom = Application->Zoom();
     zoom.SetFrameSize(Places::ScreenWidth, Places::ScreenHeight);
+    // A window system that cannot zoom leaves the keys to the screens.
+    if (!WindowSystem::Current().Zooms()) {
+        zoom.SetKeys({});
+        return;
+    }
     zoom.SetKeys({
         {'+', true, TZoomCommand::ZoomIn},
         {'=', true, TZoomCommand::ZoomIn},
@@ -101,34 +107,38 @@ bool ConfirmQuit() {
 }
 
 // Each key stands for the control on its side of the screen.
-constexpr char keyMapText[] = "キー操作\n"
-                              "\n"
-                              "オープニング\n"
-                              "　Enter・Space・Esc：作品選択へ進む\n"
-                              "\n"
-                              "作品選択\n"
-                              "　←↑→↓：作品を選ぶ（画面上の並びのとおり）\n"
-                              "　Tab・Shift+Tab：作品の順に選び、終了へ\n"
-                              "　Enter・Space：選んだ作品を開く\n"
-                              "　1～6：その番号の作品を開く\n"
-                              "　Esc・Q：終了\n"
-                              "\n"
-                              "作品の画面\n"
-                              "　←・→：左・右のページ矢印\n"
-                              "　Shift+←・Shift+→、PageUp・PageDown：左・右の作品矢印\n"
-                              "　B：通販（開く・閉じる）\n"
-                              "　M・BackSpace：メニュー\n"
-                              "　Esc：通販を閉じる（閉じているときは終了）\n"
-                              "　Q：終了\n"
-                              "　Tab・Shift+Tab：ボタンを選ぶ　Enter・Space：押す\n"
-                              "\n"
-                              "Ctrl++・Ctrl+-・Ctrl+0：拡大・縮小・元の大きさ\n"
-                              "F11：全画面（もう一度で戻る）\n"
-                              "F1・?：このキー操作";
+constexpr char keyMapScreens[] = "キー操作\n"
+                                 "\n"
+                                 "オープニング\n"
+                                 "　Enter・Space・Esc：作品選択へ進む\n"
+                                 "\n"
+                                 "作品選択\n"
+                                 "　←↑→↓：作品を選ぶ（画面上の並びのとおり）\n"
+                                 "　Tab・Shift+Tab：作品の順に選び、終了へ\n"
+                                 "　Enter・Space：選んだ作品を開く\n"
+                                 "　1～6：その番号の作品を開く\n"
+                                 "　Esc・Q：終了\n"
+                                 "\n"
+                                 "作品の画面\n"
+                                 "　←・→：左・右のページ矢印\n"
+                                 "　Shift+←・Shift+→、PageUp・PageDown：左・右の作品矢印\n"
+                                 "　B：通販（開く・閉じる）\n"
+                                 "　M・BackSpace：メニュー\n"
+                                 "　Esc：通販を閉じる（閉じているときは終了）\n"
+                                 "　Q：終了\n"
+                                 "　Tab・Shift+Tab：ボタンを選ぶ　Enter・Space：押す\n"
+                                 "\n";
+constexpr char keyMapZoom[] = "Ctrl++・Ctrl+-・Ctrl+0：拡大・縮小・元の大きさ\n"
+                              "F11：全画面（もう一度で戻る）\n";
+constexpr char keyMapHelp[] = "F1・?：このキー操作";
+
+std::string KeyMapText(bool zooms) {
+    return fromUtf8(std::string(keyMapScreens) + (zooms ? keyMapZoom : "") + keyMapHelp);
+}
 
 void ShowKeyMap() {
-    Application->MessageBox(fromUtf8(keyMapText), QuestionCaption, TMsgBoxIcon::Information,
-                            TMsgBoxButtons::Ok);
+    Application->MessageBox(KeyMapText(WindowSystem::Current().Zooms()), QuestionCaption,
+                            TMsgBoxIcon::Information, TMsgBoxButtons::Ok);
 }
 
 void ResetApplicationState() {

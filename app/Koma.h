@@ -68,7 +68,8 @@ TRect PlaceRect(const TPlace& place);
 // single border, a client area of 600 × 420, centred when first shown.
 void ApplyScreenFrame(TForm& form);
 // The windows' zoom: fitted to the screen by their client area, Ctrl with +
-// or = larger, Ctrl+- smaller, Ctrl+0 back to 1, F11 full screen and back.
+// or = larger, Ctrl+- smaller, Ctrl+0 back to 1, F11 full screen and back;
+// no keys where the window system does not zoom.
 void ApplyWindowZoom();
 // The application's title and the quit question's caption, which keeps the
 // first 255 bytes of a longer title (never half a character).
@@ -77,7 +78,9 @@ void SetAppTitle(const std::string& title);
 bool AskYesNo(const std::string& text, const std::string& caption);
 // "終了しますか？"; true when the user answers Yes.
 bool ConfirmQuit();
-// The keys of both screens, in a box (F1 or "?").
+// The keys of both screens, and of the zoom where the window system zooms.
+std::string KeyMapText(bool zooms);
+// KeyMapText in a box (F1 or "?").
 void ShowKeyMap();
 
 // Puts every value above back as the program starts with it (no comic

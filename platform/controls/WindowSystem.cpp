@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -38,4 +39,15 @@ std::unique_ptr<WindowSystem> StartWindowSystem() {
     if (!registered)
         throw Exception("No window system");
     return registered();
+}
+
+std::vector<int> StretchSamples(int first, int count, int start, int span, int length) {
+    std::vector<int> positions(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const std::int64_t offset =
+            2 * (std::int64_t{first} + static_cast<std::int64_t>(i) - start) + 1;
+        positions[i] = static_cast<int>(
+            std::min<std::int64_t>(offset * length / (2 * std::int64_t{span}), length - 1));
+    }
+    return positions;
 }

@@ -16,6 +16,7 @@
 #include "Types.h"
 #include "WindowZoom.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,15 @@
 
 class TBitmap;
 class TMemo;
+
+// A bitmap of more pixels than this is not stretched whole but sampled, one
+// pixel for each pixel painted, so that a huge picture in a small control
+// costs only the control's area.
+inline constexpr std::int64_t MaxStretchedWhole = std::int64_t{1} << 20;
+// The source positions, one for each of `count` painted pixels from `first`
+// on, of a `length` pixel long bitmap stretched over `span` pixels from
+// `start`: the source pixel under each painted pixel's centre.
+std::vector<int> StretchSamples(int first, int count, int start, int span, int length);
 
 // Where a control paints: the canvas's operations on the window system's
 // surface, in the coordinates of the control being painted.
@@ -164,6 +174,9 @@ public:
     // whole screen, centred in it; or back as windows of their own at
     // `factor`, placed anew.
     virtual void SetFullScreen(bool on, double factor) = 0;
+    // Whether it carries out SetScale and SetFullScreen; where it does not,
+    // the application offers neither the zoom nor full screen.
+    virtual bool Zooms() const = 0;
 
     // Every mouse event goes to `window` until ReleasePointer, wherever the
     // pointer is.

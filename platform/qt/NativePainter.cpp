@@ -17,12 +17,6 @@
 
 namespace {
 
-// A bitmap of up to this many pixels is stretched as a whole by Qt's smooth
-// scaling; a larger one is sampled, one pixel for each pixel painted, so that
-// a huge picture in a small control costs only the control's area. Only the
-// smaller ones are painted from their display form.
-constexpr std::int64_t maxStretchedWhole = std::int64_t{1} << 20;
-
 // The part of the painter's coordinates that painting can change: the region
 // being repainted (the paint engine's system clip, in device coordinates) or
 // else the whole device, within the painter's own clip.
@@ -36,19 +30,6 @@ QRect paintableArea(QPainter& painter) {
     if (painter.hasClipping())
         area &= painter.clipBoundingRect().toAlignedRect();
     return area;
-}
-
-// The source positions, one for each of `count` painted pixels from `first`
-// on, of a `length` pixel long bitmap stretched over `span` pixels from
-// `start`: the source pixel under each painted pixel's centre.
-std::vector<int> samples(int first, int count, int start, int span, int length) {
-    std::vector<int> positions(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const std::int64_t offset = 2 * std::int64_t{first + i - start} + 1;
-        positions[static_cast<std::size_t>(i)] = static_cast<int>(
-            std::min<std::int64_t>(offset * length / (2 * std::int64_t{span}), length - 1));
-    }
-    return positions;
 }
 
 // The format of the surface the painter paints on, when it is one of the two
@@ -161,7 +142,7 @@ void NativePainter::Draw(TPoint at, const TBitmap& bitmap) {
     if (shown.isEmpty())
         return;
     const QRect part = shown.translated(-at.X, -at.Y);
-    if (std::int64_t{bitmap.Width()} * bitmap.Height() > maxStretchedWhole) {
+    if (std::int64_t{bitmap.Width()} * bitmap.Height() > MaxStretchedWhole) {
         const QImage image = toQImage(bitmap, part);
         if (!image.isNull())
             painter_.drawImage(shown.topLeft(), image);
@@ -183,11 +164,12 @@ void NativePainter::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
     const QRect shown = target & paintableArea(painter_);
     if (shown.isEmpty())
         return;
-    if (std::int64_t{bitmap.Width()} * bitmap.Height() > maxStretchedWhole) {
-        const QImage image = toQImage(
-            bitmap,
-            samples(shown.left(), shown.width(), target.left(), target.width(), bitmap.Width()),
-            samples(shown.top(), shown.height(), target.top(), target.height(), bitmap.Height()));
+    if (std::int64_t{bitmap.Width()} * bitmap.Height() > MaxStretchedWhole) {
+        const QImage image = toQImage(bitmap,
+                                      StretchSamples(shown.left(), shown.width(), target.left(),
+                                                     target.width(), bitmap.Width()),
+                                      StretchSamples(shown.top(), shown.height(), target.top(),
+                                                     target.height(), bitmap.Height()));
         if (!image.isNull())
             painter_.drawImage(shown.topLeft(), image);
         return;

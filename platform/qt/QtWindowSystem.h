@@ -43,6 +43,7 @@ public:
     double DesktopScale() const override { return desktopScale_; }
     void SetScale(double factor) override;
     void SetFullScreen(bool on, double factor) override;
+    bool Zooms() const override { return true; }
 
     void CapturePointer(NativeWindow& window) override;
     void ReleasePointer() override;

@@ -3,10 +3,12 @@
 // Such a path is a byte string in code page 932 that may have come from a
 // settings file written on Windows. So "\" counts as a separator (except as
 // the second byte of a double-byte character), the name is converted to UTF-8
-// for the file system, and a path component whose case differs from the name
-// on disk is found when no exact match exists (ASCII letters only; kana and
-// kanji have no case). A path that begins with the executable's folder keeps
-// that folder's bytes as they are: it is the file system's own name, not text.
+// for the file system (on Windows on to its wide characters), and a path
+// component whose case differs from the name on disk is found when no exact
+// match exists (ASCII letters only; kana and kanji have no case; Windows'
+// file systems find it themselves). A path that begins with the executable's
+// folder keeps that folder's bytes as they are: it is the file system's own
+// name, not text.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,8 @@
 // The path of this file system (UTF-8, "/" separators) that `path` names:
 // each component taken as it stands when it exists, otherwise the first name
 // in its folder (in byte order) that equals it but for the case of ASCII
-// letters. Components after one that is not found stay as given.
+// letters. Components after one that is not found stay as given. On Windows
+// every component stays as given: the file system ignores case itself.
 std::string NativePath(std::string_view path);
 
 enum class FileStatus {
@@ -33,8 +36,10 @@ struct FileContents {
 };
 
 // Reads the whole file at `path`. Never throws for a file that cannot be read:
-// the status says why. Only regular files are read, so a device or pipe never
-// blocks nor feeds an endless stream.
+// the status says why. Only regular files are read (on Windows files on a
+// disk), so a device or pipe never blocks nor feeds an endless stream. On
+// Windows the file is opened letting others read, write and delete it, and
+// one that another program holds without sharing is unreadable.
 FileContents ReadWholeFile(std::string_view path);
 
 // Reads the whole file at `path`; throws EFOpenError, naming `path`, when it is
@@ -55,6 +60,8 @@ std::string ReadFileHeadOrThrow(std::string_view path, std::size_t limit);
 // (mtime) and its contents or attributes (ctime) last changed, in nanoseconds.
 // A change to the file gives a different stamp once the file system's clock
 // has moved on from the stamp's ctime.
+// On Windows the device is the volume's serial number, the inode the file's
+// index on it, and the times its last write and change times.
 struct FileStamp {
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;

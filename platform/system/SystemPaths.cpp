@@ -1,9 +1,9 @@
 #include "SystemPaths.h"
 
 #include "CodePage.h"
+#include "NativeSystem.h"
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
 
 namespace {
 
@@ -11,18 +11,17 @@ std::optional<std::string> exeNameOverride;
 std::optional<std::string> windowsDirectoryOverride;
 
 // The folder part of a path as this file system separates it: up to and
-// including the last "/".
+// including the last separator.
 std::string_view nativeFolder(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+    const std::size_t last = path.find_last_of(nativeSeparators());
+    return last == std::string_view::npos ? std::string_view() : path.substr(0, last + 1);
 }
 
 // The executable does not move while it runs: ask the system once.
 const std::string& runningExeName() {
     static const std::string name = [] {
-        std::error_code error;
-        const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-        return error ? std::string() : SystemExeName(path.native());
+        const std::string path = runningExePath();
+        return path.empty() ? path : SystemExeName(path);
     }();
     return name;
 }
@@ -31,7 +30,13 @@ const std::string& runningExeName() {
 
 std::string SystemExeName(std::string_view nativePath) {
     const std::string_view folder = nativeFolder(nativePath);
-    return std::string(folder) + fromUtf8(nativePath.substr(folder.size()));
+    // Every separator is written "/", which no byte of a double-byte
+    // character can be taken for.
+    std::string system(folder);
+    std::replace_if(
+        system.begin(), system.end(),
+        [](char c) { return nativeSeparators().find(c) != std::string_view::npos; }, '/');
+    return system + fromUtf8(nativePath.substr(folder.size()));
 }
 
 std::string ExeName() {
@@ -55,7 +60,9 @@ std::string DisplayText(std::string_view text) {
 }
 
 std::string WindowsDirectory() {
-    return windowsDirectoryOverride.value_or("/etc");
+    if (windowsDirectoryOverride)
+        return *windowsDirectoryOverride;
+    return systemWindowsDirectory();
 }
 
 ScopedExeName::ScopedExeName(std::string exeName) : previous_(std::move(exeNameOverride)) {

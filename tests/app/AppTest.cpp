@@ -316,4 +316,19 @@ TEST(AppTitle, LongTitlesAreCutForTheQuestionOnly) {
     EXPECT_EQ(QuestionCaption, "短い"_sjis);
 }
 
+// A window system that cannot zoom gets no help on zooming; the other keys
+// are the same either way.
+TEST(KeyMap, TheZoomKeysAreListedOnlyWhereTheWindowsZoom) {
+    const std::string zooming = KeyMapText(true);
+    const std::string fixed = KeyMapText(false);
+    for (const char* line : {"Ctrl++", "F11"}) {
+        EXPECT_NE(zooming.find(fromUtf8(line)), std::string::npos) << line;
+        EXPECT_EQ(fixed.find(fromUtf8(line)), std::string::npos) << line;
+    }
+    for (const char* line : {"キー操作\n", "Esc・Q：終了", "F1・?：このキー操作"}) {
+        EXPECT_NE(zooming.find(fromUtf8(line)), std::string::npos) << line;
+        EXPECT_NE(fixed.find(fromUtf8(line)), std::string::npos) << line;
+    }
+}
+
 } // namespace

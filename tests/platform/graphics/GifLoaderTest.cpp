@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "GifWriter.h"
 #include "TempDir.h"
+#include "UnreadableFile.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +13,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -192,7 +190,7 @@ TEST(GifLoader, FilesMissingAreSilentAndUnreadableRaise) {
 
     LoadGifFile(gif, bitmap);
     const std::string loop = dir.folder() + "loop.gif";
-    ASSERT_EQ(symlink("loop.gif", loop.c_str()), 0); // exists, cannot be opened
+    const UnreadableFile held(loop); // exists, cannot be opened
     try {
         LoadGifFile(loop, bitmap);
         FAIL() << "no error";

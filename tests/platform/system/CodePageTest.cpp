@@ -32,6 +32,24 @@ TEST(CodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ("終了しますか？"_sjis, "\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48");
 }
 
+// Text from elsewhere may hold the JIS tables' forms of characters that code
+// page 932 has under other code points; each is taken for its character. Code
+// points that Windows' table alone gives to bytes that start no character are
+// no characters.
+TEST(CodePage, JisFormsAreTakenForTheirCharacters) {
+    const struct {
+        const char* utf8;
+        std::string cp932;
+    } cases[] = {
+        {"〜", "\x81\x60"}, {"～", "\x81\x60"}, {"−", "\x81\x7C"}, {"－", "\x81\x7C"},
+        {"‖", "\x81\x61"},  {"∥", "\x81\x61"},  {"—", "\x81\x5C"}, {"―", "\x81\x5C"},
+        {"¢", "\x81\x91"},  {"£", "\x81\x92"},  {"¬", "\x81\xCA"}, {"¥", "\\"},
+        {"‾", "~"},         {"\u0080", "?"},    {"\uF8F0", "?"},   {"\uF8F3", "?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fromUtf8(c.utf8), c.cp932) << c.utf8;
+}
+
 TEST(CodePage, SecondBytesAreNotCharacterStarts) {
     const std::string text = "\x83\x5Cx\x83"; // ソ, x, a lead byte without its second byte
     EXPECT_EQ(charLength(text, 0), 2u);

@@ -7,12 +7,17 @@
 #include "SysUtils.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
+#include "UnreadableFile.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -32,17 +37,7 @@ TEST_F(FileSystem, ReadsAWholeFile) {
 
 TEST_F(FileSystem, TellsMissingFromUnreadable) {
     dir.write("sub/file.txt", "x");
-    // Even root cannot open a socket file or follow a loop of links, so these
-    // stand for files that exist but cannot be read wherever the tests run.
-    const std::string socketPath = dir.folder() + "socket";
-    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(symlink("loop", (dir.folder() + "loop").c_str()), 0);
-    ASSERT_EQ(mkfifo((dir.folder() + "fifo").c_str(), 0600), 0);
-
+    const UnreadableFile held(dir.folder() + "held");
     const struct {
         std::string path;
         FileStatus status;
@@ -53,15 +48,48 @@ TEST_F(FileSystem, TellsMissingFromUnreadable) {
         {dir.folder() + "sub", FileStatus::Missing},
         {dir.folder() + "sub/", FileStatus::Missing},
         {"", FileStatus::Missing},
-        {socketPath, FileStatus::Unreadable},
-        {dir.folder() + "loop", FileStatus::Unreadable},
-        {dir.folder() + "fifo", FileStatus::Unreadable}, // and no wait for a writer
-        {"/dev/zero", FileStatus::Unreadable},           // and no endless read
+        {dir.folder() + "held", FileStatus::Unreadable},
     };
     for (const auto& c : cases) {
         const FileContents contents = ReadWholeFile(c.path);
         EXPECT_EQ(contents.Status, c.status) << c.path;
         EXPECT_TRUE(contents.Bytes.empty()) << c.path;
+    }
+}
+
+#ifdef _WIN32
+TEST_F(FileSystem, DevicesAndPipesAreUnreadable) {
+    // A pipe with no one at its other end, and devices that would give an
+    // endless stream or wait for input.
+    const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\koma-test", PIPE_ACCESS_INBOUND,
+                                         PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    for (const std::string path : {"\\\\.\\pipe\\koma-test", "NUL", "CONIN$", "COM1"}) {
+        const FileContents contents = ReadWholeFile(path);
+        EXPECT_NE(contents.Status, FileStatus::Read) << path;
+        EXPECT_TRUE(contents.Bytes.empty()) << path;
+    }
+    EXPECT_EQ(ReadWholeFile("\\\\.\\pipe\\koma-test").Status, FileStatus::Unreadable);
+    EXPECT_EQ(ReadWholeFile("NUL").Status, FileStatus::Unreadable);
+    CloseHandle(pipe);
+}
+#else
+TEST_F(FileSystem, SocketsPipesAndDevicesAreUnreadable) {
+    // Even root cannot open a socket file, so it stands for a file that exists
+    // but cannot be read wherever the tests run.
+    const std::string socketPath = dir.folder() + "socket";
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(mkfifo((dir.folder() + "fifo").c_str(), 0600), 0);
+    for (const std::string& path : {socketPath,
+                                    dir.folder() + "fifo",       // and no wait for a writer
+                                    std::string("/dev/zero")}) { // and no endless read
+        const FileContents contents = ReadWholeFile(path);
+        EXPECT_EQ(contents.Status, FileStatus::Unreadable) << path;
+        EXPECT_TRUE(contents.Bytes.empty()) << path;
     }
     close(sock);
 }
@@ -73,17 +101,26 @@ TEST_F(FileSystem, FileWithoutReadPermissionIsUnreadable) {
     chmod(path.c_str(), 0);
     EXPECT_EQ(ReadWholeFile(path).Status, FileStatus::Unreadable);
 }
+#endif
 
 TEST_F(FileSystem, AcceptsBackslashesAndOtherCase) {
     dir.write("Data/Shl00.gif", "picture");
     const std::string folder = dir.folder();
     EXPECT_EQ(ReadWholeFile(folder + "Data\\Shl00.gif").Bytes, "picture");
     EXPECT_EQ(ReadWholeFile(folder + "DATA\\shl00.GIF").Bytes, "picture");
+#ifdef _WIN32
+    // The file system itself finds names whatever their case.
+    EXPECT_EQ(NativePath(folder + "data\\SHL00.gif"), folder + "data/SHL00.gif");
+#else
     EXPECT_EQ(NativePath(folder + "data/SHL00.gif"), folder + "Data/Shl00.gif");
     EXPECT_EQ(NativePath(folder + "data/none/x"), folder + "Data/none/x")
         << "components after a missing one stay as given";
+#endif
 }
 
+#ifndef _WIN32
+// Names that differ only in case can stand side by side only where the file
+// system tells them apart.
 TEST_F(FileSystem, PrefersTheExactNameAndOtherwiseTheFirstInByteOrder) {
     dir.write("Story.txt", "capital");
     dir.write("story.txt", "small");
@@ -92,6 +129,7 @@ TEST_F(FileSystem, PrefersTheExactNameAndOtherwiseTheFirstInByteOrder) {
     EXPECT_EQ(ReadWholeFile(dir.folder() + "Story.txt").Bytes, "capital");
     EXPECT_EQ(ReadWholeFile(dir.folder() + "sTORY.txt").Bytes, "upper");
 }
+#endif
 
 TEST_F(FileSystem, ConvertsShiftJisNamesForTheFileSystem) {
     // "ソ表.txt" in a Shift-JIS folder name "データ": both second bytes of ソ
@@ -137,6 +175,43 @@ TEST_P(ExecutableFolder, ReachesTheFileSystemByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ExecutableFolder, testing::ValuesIn(folderNames), CaseName());
+
+// A catalogue under a user's folder with an accent, kanji and a "〜", which a
+// trip through code page 932 would turn into "～" (or "?"): the settings file
+// beside the executable is read through the folder as the system gave it.
+TEST(ExecutableFolder, ReadsTheSettingsBesideAnExecutableInAnyFolder) {
+    const TempDir dir;
+    const std::string folder = dir.folder() + "José/見本〜/";
+    ASSERT_NE(toUtf8(fromUtf8("見本〜")), "見本〜") << "the folder is no code page 932 text";
+    dir.write("José/見本〜/Koma.ini", "[Application]\r\nTitle="_sjis + "漫画"_sjis + "\r\n");
+    dir.write("José/見本〜/Data/Story.txt", "story");
+    const ScopedExeName exe{SystemExeName(folder + "koma.exe")};
+    ASSERT_EQ(ExeFolder(), folder);
+    EXPECT_EQ(ExtractFileName(ExeName()), "koma.exe");
+
+    EXPECT_EQ(ReadWholeFileOrThrow(ExeFolder() + "Koma.ini"),
+              "[Application]\r\nTitle="_sjis + "漫画"_sjis + "\r\n");
+    EXPECT_EQ(ReadWholeFileOrThrow(ExeFolder() + "Data\\Story.txt"), "story");
+    EXPECT_TRUE(ReadFileStamp(ExeFolder() + "Koma.ini"));
+}
+
+TEST(ExecutableFolder, IsWhereTheRunningExecutableLies) {
+    const std::string name = ExtractFileName(ExeName());
+    EXPECT_TRUE(name.starts_with("system_tests")) << name;
+    EXPECT_EQ(ExeName(), ExeFolder() + name);
+    const std::optional<FileStamp> stamp = ReadFileStamp(ExeName());
+    ASSERT_TRUE(stamp);
+    EXPECT_GT(stamp->Size, 0);
+}
+
+TEST(WindowsDirectory, IsTheSystemsFolderOfSettings) {
+#ifdef _WIN32
+    // Every Windows has win.ini there.
+    EXPECT_EQ(ReadWholeFile(WindowsDirectory() + "\\win.ini").Status, FileStatus::Read);
+#else
+    EXPECT_EQ(WindowsDirectory(), "/etc");
+#endif
+}
 
 TEST(DisplayText, ShowsTheFolderAsItsOwnNameAndTheRestAsText) {
     const ScopedExeName exe{"/home/\xC3\xA9\xFF/koma"};

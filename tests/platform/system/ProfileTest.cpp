@@ -2,16 +2,16 @@
 
 #include "CaseName.h"
 #include "CodePage.h"
+#include "SparseFile.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
 
+#include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace std::string_literals;
@@ -140,7 +140,7 @@ TEST(Profile, MissingFilesFoldersAndEmptyNamesGiveTheDefault) {
 TEST(Profile, NameAloneIsLookedForInTheWindowsDirectory) {
     const TempDir dir;
     dir.write("cfg.ini", "[s]\r\nk=system\r\n");
-    const ScopedWindowsDirectory windows(dir.path().string());
+    const ScopedWindowsDirectory windows(systemPath(dir.path()));
     EXPECT_EQ(profileRead("s", "k", "dflt", "cfg.ini"), "system");
     EXPECT_EQ(profileRead("s", "k", "dflt", "CFG.INI"), "system");
 }
@@ -149,7 +149,7 @@ TEST(Profile, OnlyTheFirst16MiBOfAFileAreRead) {
     const TempDir dir;
     const std::string path = dir.write("huge.ini", "[A]\r\nnear=1\r\n");
     // A sparse file of 100 GB: nothing beyond its head may be read or held.
-    ASSERT_EQ(truncate(path.c_str(), std::int64_t{100} << 30), 0);
+    growSparse(path, std::uint64_t{100} << 30);
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     const std::string inside = "\r\ninside=2\r\n";
     const std::string beyond = "\r\nbeyond=3\r\n";
@@ -239,15 +239,16 @@ TEST(ProfileKept, FollowsEveryChangeOfTheFile) {
 
     // The same size, told apart by its modification time.
     dir.write("k.ini", "[s]\r\nk=seven\r\n");
-    const timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    const std::filesystem::path file = fileSystemPath(path);
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) -
+                                               std::chrono::hours(24));
     EXPECT_EQ(profileRead("s", "k", "dflt", path), "seven") << "another modification time";
 
     const std::string second = dir.write("other.ini", "[s]\r\nk=two\r\n");
     EXPECT_EQ(profileRead("s", "k", "dflt", second), "two") << "another file";
     EXPECT_EQ(profileRead("s", "k", "dflt", path), "seven") << "the first again";
 
-    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_TRUE(std::filesystem::remove(fileSystemPath(path)));
     EXPECT_EQ(profileRead("s", "k", "dflt", path), "dflt") << "removed";
 }
 

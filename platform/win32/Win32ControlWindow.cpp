@@ -1,0 +1,192 @@
+#include "Win32ControlWindow.h"
+
+#include "GdiSurface.h"
+#include "Win32Keys.h"
+#include "Win32WindowSystem.h"
+#include "WindowEvents.h"
+
+#include <windowsx.h>
+
+namespace {
+
+std::optional<TMouseButton> mouseButton(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+        return mbLeft;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+        return mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+        return mbMiddle;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<MouseAction> mouseAction(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+        return MouseAction::Press;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDBLCLK:
+        return MouseAction::DoubleClick;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONUP:
+        return MouseAction::Release;
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+        return MouseAction::Move;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The buttons held after the event, as the message gives them.
+void addButtons(MouseInput& input, WPARAM keys) {
+    if (keys & MK_LBUTTON)
+        input.Shift.Include(ssLeft);
+    if (keys & MK_RBUTTON)
+        input.Shift.Include(ssRight);
+    if (keys & MK_MBUTTON)
+        input.Shift.Include(ssMiddle);
+    input.ButtonsHeld =
+        (keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2)) != 0;
+}
+
+// Which buttons are down now, as a message's key flags give them.
+WPARAM buttonsDown() {
+    WPARAM keys = 0;
+    const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+    if (GetAsyncKeyState(swapped ? VK_RBUTTON : VK_LBUTTON) < 0)
+        keys |= MK_LBUTTON;
+    if (GetAsyncKeyState(swapped ? VK_LBUTTON : VK_RBUTTON) < 0)
+        keys |= MK_RBUTTON;
+    if (GetAsyncKeyState(VK_MBUTTON) < 0)
+        keys |= MK_MBUTTON;
+    return keys;
+}
+
+} // namespace
+
+Win32ControlWindow::Win32ControlWindow(TWinControl& control, Win32WindowSystem& system)
+    : Win32Window(control, system) {
+    const HWND handle = CreateWindowExW(
+        0, Win32WindowSystem::ControlClass(), L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+        0, 0, 0, system.Parking(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!handle)
+        throw std::bad_alloc();
+    Attach(handle);
+}
+
+Win32ControlWindow::Win32ControlWindow(TWinControl& control, Win32WindowSystem& system,
+                                       HandleGivenLater)
+    : Win32Window(control, system) {}
+
+LRESULT Win32ControlWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_PRINTCLIENT:
+        PaintOn(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_ERASEBKGND:
+        // The control paints every pixel it wants painted.
+        return 1;
+    case WM_MOUSELEAVE: {
+        trackingLeave_ = false;
+        // Left for none of the backend's windows, which would tell of the
+        // pointer themselves.
+        POINT pointer{};
+        if (GetCursorPos(&pointer) && !Win32Window::ControlOf(WindowFromPoint(pointer)))
+            mouse(message, buttonsDown(), lParam);
+        return 0;
+    }
+    default:
+        break;
+    }
+    if (mouseAction(message) && message != WM_MOUSELEAVE) {
+        mouse(message, wParam, lParam);
+        return message == WM_XBUTTONDOWN || message == WM_XBUTTONUP || message == WM_XBUTTONDBLCLK
+                   ? TRUE
+                   : 0;
+    }
+    return Win32Window::Message(message, wParam, lParam);
+}
+
+// Through a buffer of the dirty area's size, copied to the window at once, so
+// that nothing shows half painted.
+void Win32ControlWindow::paint() {
+    PAINTSTRUCT paintStruct{};
+    const HDC dc = BeginPaint(Handle(), &paintStruct);
+    const RECT dirty = paintStruct.rcPaint;
+    const int width = dirty.right - dirty.left;
+    const int height = dirty.bottom - dirty.top;
+    if (dc && width > 0 && height > 0) {
+        const HDC buffer = CreateCompatibleDC(dc);
+        const HBITMAP pixels = CreateCompatibleBitmap(dc, width, height);
+        if (buffer && pixels) {
+            const HGDIOBJ previous = SelectObject(buffer, pixels);
+            SetViewportOrgEx(buffer, -dirty.left, -dirty.top, nullptr);
+            GdiSurface surface(buffer, System().Fonts());
+            WindowEvents::Paint(Control(), surface, FromRECT(dirty));
+            SetViewportOrgEx(buffer, 0, 0, nullptr);
+            BitBlt(dc, dirty.left, dirty.top, width, height, buffer, 0, 0, SRCCOPY);
+            SelectObject(buffer, previous);
+        } else {
+            // Without memory for the buffer, painted straight on the window.
+            GdiSurface surface(dc, System().Fonts());
+            WindowEvents::Paint(Control(), surface, FromRECT(dirty));
+        }
+        if (pixels)
+            DeleteObject(pixels);
+        if (buffer)
+            DeleteDC(buffer);
+    }
+    EndPaint(Handle(), &paintStruct);
+}
+
+void Win32ControlWindow::PaintOn(HDC dc) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, client.right, client.bottom);
+    GdiSurface surface(dc, System().Fonts());
+    WindowEvents::Paint(Control(), surface, FromRECT(client));
+    RestoreDC(dc, saved);
+}
+
+void Win32ControlWindow::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
+    MouseInput input;
+    input.Action = *mouseAction(message);
+    if (input.Action != MouseAction::Move)
+        input.Button = mouseButton(message);
+    input.Shift = Win32Keys::ShiftHeld();
+    addButtons(input, GET_KEYSTATE_WPARAM(wParam));
+    POINT screen{};
+    if (message == WM_MOUSELEAVE) {
+        // Where the pointer went, so that the controls know it left.
+        GetCursorPos(&screen);
+    } else {
+        screen = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(Handle(), &screen);
+    }
+    input.Screen = {screen.x, screen.y};
+    if (message == WM_MOUSEMOVE && !trackingLeave_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+        trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+    }
+    WindowEvents::Mouse(Control(), input);
+}

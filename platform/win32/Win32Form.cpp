@@ -1,0 +1,161 @@
+#include "Win32Form.h"
+
+#include "Bitmap.h"
+#include "DibSection.h"
+#include "Form.h"
+#include "WideText.h"
+#include "Win32WindowSystem.h"
+#include "WindowEvents.h"
+
+#include <algorithm>
+
+namespace {
+
+// Prints the child windows of `parent` on `dc`, bottom one first, each at its
+// place within the client area whose top-left corner is `origin` on the
+// screen, and their children over them.
+void printChildren(HWND parent, HDC dc, POINT origin) {
+    for (HWND child = GetWindow(GetWindow(parent, GW_CHILD), GW_HWNDLAST); child;
+         child = GetWindow(child, GW_HWNDPREV)) {
+        if (!(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        RECT bounds{};
+        GetWindowRect(child, &bounds);
+        const int saved = SaveDC(dc);
+        SetViewportOrgEx(dc, bounds.left - origin.x, bounds.top - origin.y, nullptr);
+        IntersectClipRect(dc, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top);
+        // The window's frame (a text box's border and scroll bars) and its
+        // client area.
+        SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc),
+                     PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+        RestoreDC(dc, saved);
+        if (GetWindow(child, GW_CHILD)) {
+            const int clipped = SaveDC(dc);
+            IntersectClipRect(dc, bounds.left - origin.x, bounds.top - origin.y,
+                              bounds.right - origin.x, bounds.bottom - origin.y);
+            printChildren(child, dc, origin);
+            RestoreDC(dc, clipped);
+        }
+    }
+}
+
+} // namespace
+
+Win32Form::Win32Form(TForm& form, Win32WindowSystem& system)
+    : Win32ControlWindow(form, system, HandleGivenLater{}) {
+    const HWND handle = CreateWindowExW(exStyle_, Win32WindowSystem::FormClass(), L"", style_,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!handle)
+        throw std::bad_alloc();
+    Attach(handle);
+}
+
+TForm& Win32Form::Form() const {
+    return static_cast<TForm&>(Control());
+}
+
+TForm* Win32Form::FormOf(HWND handle) {
+    auto* form = dynamic_cast<Win32Form*>(Win32Window::Of(GetAncestor(handle, GA_ROOT)));
+    return form ? &form->Form() : nullptr;
+}
+
+void Win32Form::SetVisible(bool visible) {
+    const bool shown = visible && !IsWindowVisible(Handle());
+    ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
+    if (shown)
+        WindowEvents::Shown(Form());
+}
+
+void Win32Form::SetFrame(TBorderIcons icons, TFormBorderStyle style) {
+    const bool sizeable = style == bsSizeable || style == bsSizeToolWin;
+    DWORD frame = style == bsNone ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION;
+    if (style != bsNone && icons.Contains(biSystemMenu))
+        frame |= WS_SYSMENU;
+    if (style != bsNone && icons.Contains(biMinimize))
+        frame |= WS_MINIMIZEBOX;
+    if (sizeable) {
+        frame |= WS_THICKFRAME;
+        // A single border cannot be resized, so it is never maximised either.
+        if (icons.Contains(biMaximize))
+            frame |= WS_MAXIMIZEBOX;
+    }
+    DWORD exFrame = 0;
+    if (style == bsDialog)
+        exFrame |= WS_EX_DLGMODALFRAME;
+    if (style == bsToolWindow || style == bsSizeToolWin)
+        exFrame |= WS_EX_TOOLWINDOW;
+    style_ = frame;
+    exStyle_ = exFrame;
+    const auto visible = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)) & WS_VISIBLE;
+    SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(frame | visible));
+    SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(exFrame));
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The frame's corner at the bounds' corner, as the window systems place a
+// window; the client area at their size.
+void Win32Form::Place(const TRect& bounds, bool sizeable) {
+    sizeable_ = sizeable;
+    RECT frame{0, 0, bounds.Width(), bounds.Height()};
+    AdjustWindowRectEx(&frame, style_, FALSE, exStyle_);
+    frameSize_ = {frame.right - frame.left, frame.bottom - frame.top};
+    SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, frameSize_.x, frameSize_.y,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Form::SetTitle(const std::string& title) {
+    SetWindowTextW(Handle(), ToWide(title).c_str());
+}
+
+TRect Win32Form::FrameBounds() const {
+    RECT frame{};
+    GetWindowRect(Handle(), &frame);
+    return FromRECT(frame);
+}
+
+bool Win32Form::Active() const {
+    return GetActiveWindow() == Handle();
+}
+
+void Win32Form::Grab(TBitmap& bitmap) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    if (client.right < 1 || client.bottom < 1) {
+        bitmap.SetSize(0, 0, pf24bit);
+        return;
+    }
+    DibSection pixels(client.right, client.bottom);
+    PaintOn(pixels.Dc());
+    POINT origin{0, 0};
+    ClientToScreen(Handle(), &origin);
+    printChildren(Handle(), pixels.Dc(), origin);
+    pixels.CopyTo(bitmap);
+}
+
+LRESULT Win32Form::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+        // The form decides itself whether and how it closes.
+        WindowEvents::CloseRequested(Form());
+        return 0;
+    case WM_GETMINMAXINFO: {
+        // The form's size holds, however small; a fixed one is the only size.
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        limits.ptMinTrackSize.x = std::min(limits.ptMinTrackSize.x, frameSize_.x);
+        limits.ptMinTrackSize.y = std::min(limits.ptMinTrackSize.y, frameSize_.y);
+        if (!sizeable_)
+            limits.ptMinTrackSize = limits.ptMaxTrackSize = frameSize_;
+        return 0;
+    }
+    case WM_MOVE:
+        if (!IsIconic(Handle())) {
+            const TRect frame = FrameBounds();
+            WindowEvents::Moved(Form(), {frame.Left, frame.Top});
+        }
+        return 0;
+    default:
+        return Win32ControlWindow::Message(message, wParam, lParam);
+    }
+}

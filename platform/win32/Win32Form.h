@@ -1,0 +1,42 @@
+// The top-level window of a form on Windows: its frame from the border icons
+// and style, its place with the frame's top-left corner at the form's
+// bounds and its client area at their size, the close box handed to the form,
+// and its pixels for the previews.
+#pragma once
+
+#include "Win32ControlWindow.h"
+
+class TForm;
+
+class Win32Form : public Win32ControlWindow, public NativeForm {
+public:
+    Win32Form(TForm& form, Win32WindowSystem& system);
+
+    TForm& Form() const;
+    // The form whose top-level window `handle` is or lies in.
+    static TForm* FormOf(HWND handle);
+
+    // A top-level window stays one.
+    void SetParent(NativeWindow*) override {}
+    void SetBounds(const TRect& bounds) override { Place(bounds, sizeable_); }
+    // Shown and activated; the form hears that it shows.
+    void SetVisible(bool visible) override;
+
+    void SetFrame(TBorderIcons icons, TFormBorderStyle style) override;
+    void Place(const TRect& bounds, bool sizeable) override;
+    void SetTitle(const std::string& title) override;
+    TRect FrameBounds() const override;
+    bool Active() const override;
+    // The client area as the window and its children paint it now, hidden or
+    // not, each child window printed over its parent.
+    void Grab(TBitmap& bitmap) override;
+
+protected:
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    DWORD style_ = WS_OVERLAPPEDWINDOW;
+    DWORD exStyle_ = 0;
+    bool sizeable_ = true;
+    POINT frameSize_{}; // the size Place gave the window with its frame
+};

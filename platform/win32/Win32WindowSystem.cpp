@@ -1,0 +1,296 @@
+#include "Win32WindowSystem.h"
+
+#include "Bitmap.h"
+#include "DibSection.h"
+#include "Exception.h"
+#include "Form.h"
+#include "GdiSurface.h"
+#include "Win32ControlWindow.h"
+#include "Win32Form.h"
+#include "Win32Keys.h"
+#include "Win32MessageBox.h"
+#include "Win32TextBox.h"
+#include "Win32Timer.h"
+#include "WindowEvents.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr wchar_t hostClass[] = L"KomaHost";
+constexpr wchar_t controlClass[] = L"KomaControl";
+constexpr wchar_t formClass[] = L"KomaWindow";
+
+// Work posted to the loop: one item of the queue for each.
+constexpr UINT postedWork = WM_APP + 1;
+
+// The program's icon, when the executable carries one (resource 1).
+HICON programIcon(int size) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                         size, size, LR_SHARED));
+}
+
+void registerClass(const wchar_t* name, WNDPROC procedure, UINT style, bool withIcon) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = style;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    if (withIcon) {
+        windowClass.hIcon = programIcon(GetSystemMetrics(SM_CXICON));
+        windowClass.hIconSm = programIcon(GetSystemMetrics(SM_CXSMICON));
+    }
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw Exception("Cannot register the window class");
+}
+
+// Every window procedure of the backend's classes begins as the default one;
+// a window bound to its object gets the backend's (Win32Window::Attach).
+LRESULT CALLBACK unboundProcedure(HWND handle, UINT message, WPARAM wParam,
+                                  LPARAM lParam) noexcept {
+    return DefWindowProcW(handle, message, wParam, lParam);
+}
+
+bool isKeyDown(UINT message) {
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+}
+
+bool isButtonDown(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Win32WindowSystem::Win32WindowSystem() {
+    registerClass(hostClass, &hostProcedure, 0, false);
+    registerClass(controlClass, &unboundProcedure, CS_DBLCLKS, false);
+    registerClass(formClass, &unboundProcedure, CS_DBLCLKS, true);
+    host_ = CreateWindowExW(0, hostClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    if (!host_)
+        throw Exception("Cannot create the program's hidden window");
+    SetWindowLongPtrW(host_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Win32WindowSystem::~Win32WindowSystem() {
+    SetWindowLongPtrW(host_, GWLP_USERDATA, 0);
+    DestroyWindow(host_);
+}
+
+Win32WindowSystem& Win32WindowSystem::Instance() {
+    return dynamic_cast<Win32WindowSystem&>(WindowSystem::Current());
+}
+
+const wchar_t* Win32WindowSystem::ControlClass() {
+    return controlClass;
+}
+
+const wchar_t* Win32WindowSystem::FormClass() {
+    return formClass;
+}
+
+std::unique_ptr<NativeWindow> Win32WindowSystem::CreateWindow(TWinControl& control) {
+    return std::make_unique<Win32ControlWindow>(control, *this);
+}
+
+std::unique_ptr<NativeForm> Win32WindowSystem::CreateForm(TForm& form) {
+    return std::make_unique<Win32Form>(form, *this);
+}
+
+std::unique_ptr<NativeTextBox> Win32WindowSystem::CreateTextBox(TMemo& memo) {
+    return std::make_unique<Win32TextBox>(memo, *this);
+}
+
+std::unique_ptr<NativeTimer> Win32WindowSystem::CreateTimer(std::function<void()> tick) {
+    return std::make_unique<Win32Timer>(*this, std::move(tick));
+}
+
+LRESULT CALLBACK Win32WindowSystem::hostProcedure(HWND handle, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) noexcept {
+    auto* system = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+    if (!system)
+        return DefWindowProcW(handle, message, wParam, lParam);
+    switch (message) {
+    case postedWork:
+        system->runPosted();
+        return 0;
+    case WM_TIMER:
+        // A timer stopped or destroyed may have left a tick in the queue.
+        if (const auto found = system->timers_.find(wParam); found != system->timers_.end())
+            WindowEvents::Enter([timer = found->second] { timer->Tick(); });
+        return 0;
+    default:
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+}
+
+void Win32WindowSystem::runPosted() {
+    if (posted_.empty())
+        return;
+    std::function<void()> work = std::move(posted_.front());
+    posted_.pop_front();
+    WindowEvents::Enter(work);
+}
+
+// A key goes to the form of the window that has the focus before that
+// window (a text box) sees it, and is that window's only when the form
+// leaves it; a press anywhere in a form is told to it.
+void Win32WindowSystem::dispatch(MSG& message) {
+    if (isKeyDown(message.message)) {
+        if (TForm* form = Win32Form::FormOf(message.hwnd))
+            if (const auto key = Win32Keys::FromMessage(message);
+                key && WindowEvents::Key(*form, key->first, key->second))
+                return;
+    } else if (isButtonDown(message.message)) {
+        if (TForm* form = Win32Form::FormOf(message.hwnd))
+            WindowEvents::MousePressed(*form);
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void Win32WindowSystem::idleIfEmpty() {
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE))
+        WindowEvents::Idle();
+}
+
+void Win32WindowSystem::Run() {
+    quit_ = false;
+    MSG message;
+    while (!quit_) {
+        idleIfEmpty();
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1)
+            break;
+        dispatch(message);
+    }
+}
+
+void Win32WindowSystem::Quit() {
+    quit_ = true;
+    // Wakes the loop should it wait.
+    PostMessageW(host_, WM_NULL, 0, 0);
+}
+
+void Win32WindowSystem::ProcessEvents() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quit_ = true;
+            break;
+        }
+        dispatch(message);
+    }
+}
+
+void Win32WindowSystem::Post(std::function<void()> work) {
+    posted_.push_back(std::move(work));
+    PostMessageW(host_, postedWork, 0, 0);
+}
+
+// Everything but the user's input: posted messages (the timers' ticks and
+// posted work among them), sent messages and painting.
+void Win32WindowSystem::WaitFor(const std::function<bool()>& done, int milliseconds) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(milliseconds, 0));
+    constexpr UINT notInput = PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE;
+    MSG message;
+    while (!done()) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | notInput)) {
+            if (message.message == WM_QUIT) {
+                quit_ = true;
+                return;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            continue;
+        }
+        WindowEvents::Idle();
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now),
+                                    QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE, 0);
+    }
+}
+
+TMsgBoxResult Win32WindowSystem::MessageBox(const TMsgBoxRequest& request) {
+    // Owned by the window that takes the keys, which it disables while it
+    // shows; its own loop runs meanwhile.
+    ++boxesOpen_;
+    struct Closed {
+        int& open;
+        ~Closed() { --open; }
+    } closed{boxesOpen_};
+    return ShowWin32MessageBox(request, GetActiveWindow());
+}
+
+std::optional<ScreenGeometry> Win32WindowSystem::Screen() const {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    RECT work{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+        work = {0, 0, width, height};
+    return ScreenGeometry{Bounds(0, 0, width, height), FromRECT(work), 1};
+}
+
+void Win32WindowSystem::CapturePointer(NativeWindow& window) {
+    captured_ = Win32Window::HandleOf(window);
+    SetCapture(captured_);
+}
+
+void Win32WindowSystem::ReleasePointer() {
+    if (captured_ && GetCapture() == captured_)
+        ReleaseCapture();
+    captured_ = nullptr;
+}
+
+TWinControl* Win32WindowSystem::WindowAt(TPoint screen) const {
+    const HWND handle = WindowFromPoint({screen.X, screen.Y});
+    return handle && IsWindowVisible(handle) ? Win32Window::ControlOf(handle) : nullptr;
+}
+
+int Win32WindowSystem::TextWidth(const TFont& font, const std::string& line) {
+    return fonts_.TextWidth(font, line);
+}
+
+int Win32WindowSystem::TextHeight(const TFont& font) {
+    return fonts_.TextHeight(font);
+}
+
+std::vector<std::string> Win32WindowSystem::LayOut(const std::vector<std::string>& paragraphs,
+                                                   const TFont& font, bool wordWrap, int width) {
+    return fonts_.LayOut(paragraphs, font, wordWrap, width);
+}
+
+void Win32WindowSystem::PaintOffscreen(int width, int height,
+                                       const std::function<void(TCanvas&)>& paint,
+                                       TBitmap& pixels) {
+    if (width < 1 || height < 1) {
+        pixels.SetSize(0, 0, pf24bit);
+        return;
+    }
+    DibSection surfacePixels(width, height);
+    {
+        GdiSurface surface(surfacePixels.Dc(), fonts_);
+        TCanvas canvas(surface);
+        paint(canvas);
+    }
+    surfacePixels.CopyTo(pixels);
+}

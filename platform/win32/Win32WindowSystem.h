@@ -1,0 +1,99 @@
+// The window system on Win32 and GDI alone: top-level and child windows of
+// the backend's own window classes, GDI for painting, the system's EDIT
+// control for text boxes, its message loop, timers on a hidden window, and
+// message boxes of the backend's own.
+//
+// A hidden top-level window, never shown, serves the loop: work posted to the
+// loop and the timers' ticks come to it, and child windows without a parent
+// wait in it (Parking).
+#pragma once
+
+#include "Win32Api.h"
+#include "Win32Fonts.h"
+#include "WindowSystem.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+class Win32Timer;
+
+class Win32WindowSystem : public WindowSystem {
+public:
+    // Registers the window classes and makes the hidden window; a failure
+    // raises an Exception.
+    Win32WindowSystem();
+    ~Win32WindowSystem() override;
+
+    static Win32WindowSystem& Instance();
+
+    // The hidden window that child windows without a parent lie in.
+    HWND Parking() const { return host_; }
+    Win32Fonts& Fonts() { return fonts_; }
+    // The class of the controls' child windows and of the forms' top-level
+    // ones.
+    static const wchar_t* ControlClass();
+    static const wchar_t* FormClass();
+
+    std::unique_ptr<NativeWindow> CreateWindow(TWinControl& control) override;
+    std::unique_ptr<NativeForm> CreateForm(TForm& form) override;
+    std::unique_ptr<NativeTextBox> CreateTextBox(TMemo& memo) override;
+    std::unique_ptr<NativeTimer> CreateTimer(std::function<void()> tick) override;
+
+    void Run() override;
+    void Quit() override;
+    void ProcessEvents() override;
+    void Post(std::function<void()> work) override;
+    void WaitFor(const std::function<bool()>& done, int milliseconds) override;
+
+    TMsgBoxResult MessageBox(const TMsgBoxRequest& request) override;
+    bool ModalBoxOpen() const override { return boxesOpen_ > 0; }
+
+    std::optional<ScreenGeometry> Screen() const override;
+    double DesktopScale() const override { return 1; }
+    // The zoom and full screen are not offered on Windows yet (Zooms).
+    void SetScale(double) override {}
+    void SetFullScreen(bool, double) override {}
+    bool Zooms() const override { return false; }
+
+    void CapturePointer(NativeWindow& window) override;
+    void ReleasePointer() override;
+    TWinControl* WindowAt(TPoint screen) const override;
+
+    int TextWidth(const TFont& font, const std::string& line) override;
+    int TextHeight(const TFont& font) override;
+    std::vector<std::string> LayOut(const std::vector<std::string>& paragraphs, const TFont& font,
+                                    bool wordWrap, int width) override;
+    void PaintOffscreen(int width, int height, const std::function<void(TCanvas&)>& paint,
+                        TBitmap& pixels) override;
+
+    // Screen readers are not told anything on Windows yet.
+    void TellScreenReader(TControl&, AccessibleChange) override {}
+    bool ScreenReaderListens() const override { return false; }
+    // No window system keeps anything of a control beyond its window.
+    void ForgetControl(TControl&) override {}
+
+    // For the timers: a tick of timer `id` comes to `timer` from now on; and
+    // no longer.
+    void AddTimer(UINT_PTR id, Win32Timer& timer) { timers_[id] = &timer; }
+    void RemoveTimer(UINT_PTR id) { timers_.erase(id); }
+
+private:
+    static LRESULT CALLBACK hostProcedure(HWND handle, UINT message, WPARAM wParam,
+                                          LPARAM lParam) noexcept;
+    // Dispatches one message, the form hearing of a key or a mouse press in
+    // it first; false for WM_QUIT.
+    void dispatch(MSG& message);
+    void runPosted();
+    // Calls Idle unless a message waits.
+    void idleIfEmpty();
+
+    Win32Fonts fonts_;
+    HWND host_ = nullptr;
+    std::deque<std::function<void()>> posted_;
+    std::map<UINT_PTR, Win32Timer*> timers_;
+    HWND captured_ = nullptr;
+    int boxesOpen_ = 0;
+    bool quit_ = false;
+};

@@ -1,0 +1,183 @@
+// The Win32 backend where only Windows can show it: what GDI paints, a
+// form's pixels with its child windows, the loop's posted work and timers,
+// the keys and the wide text. Runs under Wine.
+#include "Application.h"
+#include "Bitmap.h"
+#include "CodePage.h"
+#include "Form.h"
+#include "PlatformClasses.h"
+#include "WideText.h"
+#include "Win32Api.h"
+#include "Win32Keys.h"
+#include "Win32WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TApplication& win32Application() {
+    static TApplication* application = [] {
+        RegisterPlatformClasses();
+        auto* created = new TApplication();
+        created->Initialize();
+        return created;
+    }();
+    return *application;
+}
+
+WindowSystem& windows() {
+    win32Application();
+    return WindowSystem::Current();
+}
+
+TRGBQuad at(const TBitmap& bitmap, int x, int y) {
+    return bitmap.Pixel(x, y);
+}
+
+TRGBQuad rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return {blue, green, red, 0};
+}
+
+const TRGBQuad black = rgb(0, 0, 0);
+
+TEST(Win32Backend, IsTheWindowSystemAndDoesNotZoom) {
+    EXPECT_NE(dynamic_cast<Win32WindowSystem*>(&windows()), nullptr);
+    EXPECT_FALSE(windows().Zooms());
+}
+
+// An 8-bit picture painted at its own size gives its colours exactly, from
+// rows lying either way, and indices beyond its table are black.
+TEST(Win32Backend, AnEightBitPictureIsPaintedExactly) {
+    for (const TRowOrder order : {TRowOrder::BottomUp, TRowOrder::TopDown}) {
+        TBitmap picture;
+        picture.SetSize(5, 3, pf8bit, order);
+        picture.SetColorTable({rgb(10, 20, 30), rgb(200, 100, 50), rgb(1, 254, 3)});
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                picture.ScanLine(y)[x] = static_cast<std::uint8_t>((x + y) % 4);
+        picture.Changed();
+        TBitmap pixels;
+        windows().PaintOffscreen(
+            7, 5, [&](TCanvas& canvas) { canvas.Draw(1, 1, picture); }, pixels);
+        ASSERT_EQ(pixels.Width(), 7);
+        ASSERT_EQ(pixels.Height(), 5);
+        const std::vector<TRGBQuad> table = picture.ColorTable();
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const bool inside = x >= 1 && x < 6 && y >= 1 && y < 4;
+                const int index = inside ? (x - 1 + y - 1) % 4 : -1;
+                const TRGBQuad expected =
+                    index >= 0 && index < 3 ? table[static_cast<std::size_t>(index)] : black;
+                EXPECT_EQ(at(pixels, x, y), expected) << x << "," << y;
+            }
+    }
+}
+
+// Within moves the origin and clips; a line leaves out its last point.
+TEST(Win32Backend, WithinClipsAndMovesAndLinesLeaveOutTheirEnd) {
+    TBitmap pixels;
+    windows().PaintOffscreen(
+        8, 8,
+        [](TCanvas& canvas) {
+            canvas.PaintWithin(Bounds(2, 3, 3, 2), [](TCanvas& inner) {
+                inner.FillRect(Bounds(-10, -10, 100, 100), clRed);
+            });
+            canvas.Line(0, 7, 4, 7, clLime);
+        },
+        pixels);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 5 && y >= 3 && y < 5;
+            EXPECT_EQ(at(pixels, x, y), inside ? rgb(255, 0, 0) : black) << x << "," << y;
+        }
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(at(pixels, x, 7), x < 4 ? rgb(0, 255, 0) : black) << x;
+}
+
+TEST(Win32Backend, NoSizeGivesAnEmptyBitmapWithoutPainting) {
+    TBitmap pixels;
+    pixels.SetSize(2, 2);
+    bool painted = false;
+    windows().PaintOffscreen(
+        0, 4, [&](TCanvas&) { painted = true; }, pixels);
+    EXPECT_TRUE(pixels.Empty());
+    EXPECT_FALSE(painted);
+}
+
+// A hidden form's pixels: its own colour, and a child window's over it.
+TEST(Win32Backend, AFormsPixelsHoldItsChildWindows) {
+    windows();
+    TForm form(nullptr);
+    form.SetBorderStyle(bsSingle);
+    form.SetBounds(0, 0, 40, 30);
+    form.SetColor(clBlue);
+    TWinControl child(&form);
+    child.SetParent(&form);
+    child.SetBounds(10, 5, 20, 10);
+    child.SetColor(clYellow);
+    TBitmap pixels;
+    GrabWindow(form, pixels);
+    ASSERT_EQ(pixels.Width(), 40);
+    ASSERT_EQ(pixels.Height(), 30);
+    EXPECT_EQ(at(pixels, 0, 0), rgb(0, 0, 255));
+    EXPECT_EQ(at(pixels, 39, 29), rgb(0, 0, 255));
+    EXPECT_EQ(at(pixels, 10, 5), rgb(255, 255, 0));
+    EXPECT_EQ(at(pixels, 29, 14), rgb(255, 255, 0));
+    EXPECT_EQ(at(pixels, 30, 14), rgb(0, 0, 255));
+}
+
+// Posted work and timers come through the loop, in order, while the user's
+// input waits.
+TEST(Win32Backend, PostedWorkAndTimersRunInTheLoop) {
+    std::vector<int> done;
+    windows().Post([&] { done.push_back(1); });
+    windows().Post([&] { done.push_back(2); });
+    windows().ProcessEvents();
+    EXPECT_EQ(done, (std::vector<int>{1, 2}));
+
+    int ticks = 0;
+    const std::unique_ptr<NativeTimer> timer = windows().CreateTimer([&] { ++ticks; });
+    timer->Start(10);
+    windows().WaitFor([&] { return ticks >= 2; }, 5000);
+    EXPECT_GE(ticks, 2);
+    timer->Stop();
+    const int stopped = ticks;
+    windows().WaitFor([] { return false; }, 50);
+    EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Win32Backend, KeysAreThePlatformsOnAnyLayout) {
+    struct Case {
+        UINT virtualKey;
+        wchar_t typed;
+        std::optional<TKeyCode> key;
+    };
+    for (const Case& c : {
+             Case{VK_TAB, 0, vkTab},
+             Case{VK_RETURN, L'\r', vkReturn},
+             Case{VK_ESCAPE, 0, vkEscape},
+             Case{VK_SPACE, L' ', vkSpace},
+             Case{VK_NEXT, 0, vkNext},
+             Case{VK_LEFT, 0, vkLeft},
+             Case{VK_F1, 0, vkF1},
+             Case{'Q', L'q', 'Q'},
+             Case{'7', L'7', '7'},
+             Case{VK_NUMPAD3, L'3', '3'},
+             Case{VK_OEM_2, L'?', '?'},
+             Case{VK_OEM_PLUS, L'+', '+'},
+             Case{VK_OEM_PLUS, L';', std::nullopt},
+             Case{VK_OEM_MINUS, L'-', '-'},
+             Case{VK_SHIFT, 0, std::nullopt},
+         })
+        EXPECT_EQ(Win32Keys::Translate(c.virtualKey, c.typed), c.key) << c.virtualKey;
+}
+
+TEST(Win32Backend, WideTextKeepsJapaneseAndMarksBrokenBytes) {
+    const std::string question = "終了しますか？"_sjis;
+    EXPECT_EQ(ToWide(question), L"終了しますか？");
+    EXPECT_EQ(FromWide(ToWide(question)), question);
+    EXPECT_EQ(ToWide(std::string("a\x81", 2)), L"a\uFFFD");
+    EXPECT_EQ(FromWide(L"é"), "?");
+}
+
+} // namespace
