@@ -6,7 +6,8 @@
 # in the Windows build (build-windows/, scripts/windows-build.sh), and
 # bare_viewer.exe and empty_window.exe in a Windows build of the benchmark's
 # own (build-bench-windows/build, with the same toolchain and giflib); puts
-# koma.exe beside a copy of the catalogue (Koma.ini and Data) in
+# the three, stripped of their debug information as a reader should get them,
+# beside a copy of the catalogue (Koma.ini and Data) in
 # build-bench-windows/demo, makes a private Wine prefix with the Japanese
 # font replacements (scripts/wine-prefix.sh) and runs app_bench --windows in
 # it.
@@ -32,13 +33,20 @@ koma_bench_windows() {
     local demo=$koma_bench_windows_dir/demo
     rm -rf "$demo"
     mkdir -p "$demo"
-    cp "$koma_windows_dir/app/koma.exe" "$demo/koma.exe"
+    # Under Wine an executable's debug sections cost start-up and memory:
+    # unstripped, koma.exe (25 MB, nearly all of it debug sections) peaked
+    # 22 MiB higher, and bare_viewer.exe started in 550 ms instead of 220.
+    local program
+    for program in "$koma_windows_dir/app/koma.exe" "$programs/bench/app/bare_viewer.exe" \
+        "$programs/bench/app/empty_window.exe"; do
+        x86_64-w64-mingw32-strip -o "$demo/$(basename "$program")" "$program"
+    done
     cp -r build/demo/Koma.ini build/demo/Data "$demo/"
 
     export WINEPREFIX
     WINEPREFIX=$(realpath -m "$koma_bench_windows_dir/wine")
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     koma_windows_xvfb scripts/wine-prefix.sh
-    exec build/bench/app/app_bench --windows "$@" "$demo/koma.exe" \
-        "$programs/bench/app/bare_viewer.exe" "$programs/bench/app/empty_window.exe"
+    exec build/bench/app/app_bench --windows "$@" "$demo/koma.exe" "$demo/bare_viewer.exe" \
+        "$demo/empty_window.exe"
 }
