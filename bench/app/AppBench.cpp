@@ -3,6 +3,16 @@
 // one private Xvfb (1800 x 600 x 24, no window manager).
 //
 //   app_bench [--pairs N] [--flips N] [--memory-runs N] KOMA BARE_VIEWER
+//   app_bench --windows [...] KOMA.EXE BARE_VIEWER.EXE EMPTY_WINDOW.EXE
+//
+// With --windows the three are Windows programs run under Wine, in the
+// prefix WINEPREFIX, whose server is started once before measuring
+// (wineserver -p): koma.exe, the bare Win32 viewer and a Win32 program that
+// only opens a window of the same size, measured beside them for start-up
+// and memory to say how much of each figure is Wine's. Windows places each
+// window itself; its client area, which is all Wine shows of it without a
+// window manager, is found on the screen by its process id at its first
+// start, which is not counted.
 //
 // 1. Start-up, N pairs (koma, bare, koma, bare ...) after one pair not
 //    counted: from just before fork() until the opening picture, Shl00.gif,
@@ -18,6 +28,8 @@
 // 3. Peak memory (VmHWM): koma after the opening, the selection screen,
 //    pages 1 to 4 of comic 1 and the buy panel; bare_viewer after the same
 //    opening picture and pages 1 to 4, each decoded when it is clicked to.
+//    Under Wine the process measured is the one whose window it is (Wine's
+//    loader runs the Windows program in the process it was started as).
 //
 // The expected pixels are the GIFs of the catalogue beside KOMA, decoded by
 // koma's own GIF loader. Exits with 1 and a message when a measurement
@@ -30,12 +42,15 @@
 #include "ScreenWatch.h"
 #include "Settings.h"
 #include "Stats.h"
+#include "Wine.h"
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -50,7 +65,8 @@ constexpr milliseconds quietAfterInput(50);
 constexpr milliseconds quietBeforeMeasure(100);
 
 // Both windows are 600 x 420, centred on the screen, without a frame; for the
-// page flips bare_viewer's stands at the left edge, beside koma's.
+// page flips bare_viewer's stands at the left edge, beside koma's, at the
+// same height.
 constexpr int windowWidth = Places::ScreenWidth;
 constexpr int windowHeight = Places::ScreenHeight;
 constexpr int screenWidth = 3 * windowWidth;
@@ -59,7 +75,14 @@ constexpr int screenHeight = 600;
 // Where a window's client area starts on the screen.
 struct Origin {
     int left, top;
+    bool operator==(const Origin&) const = default;
 };
+
+// The programs measured: koma, the bare viewer and, under Wine, the program
+// that only opens a window.
+enum class Program { koma, bare, empty };
+// The colour that program fills its window with.
+constexpr std::uint32_t emptyWindowColor = 0x336699;
 
 // Places in the windows (client coordinates), where the viewer's layout puts
 // its controls.
@@ -73,8 +96,10 @@ struct Options {
     int pairs = 15;
     int flips = 60;
     int memoryRuns = 3;
+    bool windows = false;
     std::string koma;
     std::string bare;
+    std::string empty; // with --windows only
 };
 
 // The catalogue's pictures as koma shows them.
@@ -131,27 +156,44 @@ std::string loadAverage() {
 
 class Bench {
 public:
+    // `wine` runs the programs when they are Windows programs; null on Linux.
     Bench(const Options& options, const std::string& display, ScreenWatch& screen,
-          const Catalogue& catalogue)
-        : options_(options), display_(display), screen_(screen),
-          catalogue_(catalogue), centred_{(screen.width() - windowWidth) / 2,
-                                          (screen.height() - windowHeight) / 2},
-          beside_{0, centred_.top} {}
-
-    void startUp(std::vector<double>& koma, std::vector<double>& bare) {
-        startOnce(true);
-        startOnce(false);
-        for (int pair = 0; pair < options_.pairs; ++pair) {
-            koma.push_back(startOnce(true));
-            bare.push_back(startOnce(false));
+          const Catalogue& catalogue, const Wine* wine)
+        : options_(options), display_(display), screen_(screen), catalogue_(catalogue),
+          wine_(wine) {
+        if (!wine_) {
+            const Origin centred{(screen.width() - windowWidth) / 2,
+                                 (screen.height() - windowHeight) / 2};
+            komaAt_ = bareAt_ = centred;
         }
+    }
+
+    // The programs measured, in the order they take turns.
+    std::vector<Program> programs() const {
+        if (wine_)
+            return {Program::koma, Program::bare, Program::empty};
+        return {Program::koma, Program::bare};
+    }
+
+    // The milliseconds of each start, by program, after one round of starts
+    // that is not counted.
+    std::map<Program, std::vector<double>> startUp() {
+        std::map<Program, std::vector<double>> times;
+        for (const Program program : programs())
+            startOnce(program);
+        for (int round = 0; round < options_.pairs; ++round)
+            for (const Program program : programs())
+                times[program].push_back(startOnce(program));
+        return times;
     }
 
     void flips(std::vector<double>& komaTimes, std::vector<double>& bareTimes) {
         Child koma = startKoma();
         toSelection(koma);
         toComic1(koma);
-        Child bare = startBarePages(beside_);
+        const Origin beside{0, placeOf(Program::bare).top};
+        Child bare = startBarePages(beside);
+        const Origin komaAt = placeOf(Program::koma);
         int page = 1;
         int step = 1;
         for (int flip = 0; flip < options_.flips; ++flip) {
@@ -159,8 +201,8 @@ public:
                 step = -step;
             page += step;
             komaTimes.push_back(
-                flipTo(koma, "koma", centred_, step > 0 ? nextPage : previousPage, page));
-            bareTimes.push_back(flipTo(bare, "bare_viewer", beside_, nextPage, flip % 2 ? 1 : 2));
+                flipTo(koma, "koma", komaAt, step > 0 ? nextPage : previousPage, page));
+            bareTimes.push_back(flipTo(bare, "bare_viewer", beside, nextPage, flip % 2 ? 1 : 2));
         }
     }
 
@@ -168,18 +210,18 @@ public:
     // the buy panel.
     std::array<double, 4> komaMemory() {
         std::array<double, 4> stages{};
+        const Origin at = placeOf(Program::koma);
         Child koma = startKoma();
         stages[0] = peakMiB(koma, "koma");
         toSelection(koma);
         stages[1] = peakMiB(koma, "koma");
         toComic1(koma);
         for (int page = 2; page <= 4; ++page)
-            flipTo(koma, "koma", centred_, nextPage, page);
+            flipTo(koma, "koma", at, nextPage, page);
         stages[2] = peakMiB(koma, "koma");
-        click(koma, "koma", centred_, buyButton);
-        const Expected buyPanel{
-            at(centred_, buyTextBottom,
-               solidPicture(buyTextBottom.Width, buyTextBottom.Height, 0xFFFFFF))};
+        click(koma, "koma", at, buyButton);
+        const Expected buyPanel{place(
+            at, buyTextBottom, solidPicture(buyTextBottom.Width, buyTextBottom.Height, 0xFFFFFF))};
         screen_.waitFor(buyPanel, "koma: the buy panel", patience, aliveCheck(koma, "koma"));
         stages[3] = peakMiB(koma, "koma");
         return stages;
@@ -189,29 +231,76 @@ public:
     // decoded when it is clicked to.
     double bareMemory() {
         clearScreen();
-        std::vector<std::string> command{options_.bare, catalogue_.path("Shl00.gif"), "--left",
-                                         std::to_string(catalogue_.pageLeft)};
+        std::vector<std::string> arguments{file(catalogue_.path("Shl00.gif")), "--left",
+                                           std::to_string(catalogue_.pageLeft)};
         for (int page = 1; page <= 4; ++page)
-            command.push_back(catalogue_.path("C010" + std::to_string(page) + ".gif"));
-        Child bare(command, display_);
-        screen_.waitFor({at(centred_, 0, 0, catalogue_.opening)},
-                        "bare_viewer: the opening picture", patience,
+            arguments.push_back(file(catalogue_.path("C010" + std::to_string(page) + ".gif")));
+        const Origin at = placeOf(Program::bare);
+        Child bare(command(Program::bare, arguments), display_);
+        screen_.waitFor(opening(Program::bare, at), "bare_viewer: the opening picture", patience,
                         aliveCheck(bare, "bare_viewer"));
         for (int page = 1; page <= 4; ++page)
-            flipTo(bare, "bare_viewer", centred_, nextPage, page);
+            flipTo(bare, "bare_viewer", at, nextPage, page);
         return peakMiB(bare, "bare_viewer");
     }
 
-private:
-    static Area at(Origin window, const TPlace& place, Picture picture) {
-        return {window.left + place.Left, window.top + place.Top, std::move(picture)};
+    // VmHWM in MiB of the program that only opens a window, once it shows.
+    double emptyMemory() {
+        clearScreen();
+        Child empty(command(Program::empty, {}), display_);
+        screen_.waitFor(opening(Program::empty, placeOf(Program::empty)),
+                        "empty_window: its window", patience, aliveCheck(empty, "empty_window"));
+        return peakMiB(empty, "empty_window");
     }
-    static Area at(Origin window, int x, int y, Picture picture) {
+
+private:
+    static Area place(Origin window, const TPlace& where, Picture picture) {
+        return {window.left + where.Left, window.top + where.Top, std::move(picture)};
+    }
+    static Area place(Origin window, int x, int y, Picture picture) {
         return {window.left + x, window.top + y, std::move(picture)};
     }
     Expected page(Origin window, int number) const {
-        return {at(window, catalogue_.pageLeft, 0,
-                   catalogue_.pages[static_cast<std::size_t>(number - 1)])};
+        return {place(window, catalogue_.pageLeft, 0,
+                      catalogue_.pages[static_cast<std::size_t>(number - 1)])};
+    }
+    // What shows first in `program`'s window at `window`.
+    Expected opening(Program program, Origin window) const {
+        if (program == Program::empty)
+            return {place(window, 0, 0, solidPicture(windowWidth, windowHeight, emptyWindowColor))};
+        return {place(window, 0, 0, catalogue_.opening)};
+    }
+
+    static std::string nameOf(Program program) {
+        return program == Program::koma   ? "koma"
+               : program == Program::bare ? "bare_viewer"
+                                          : "empty_window";
+    }
+    std::optional<Origin>& originOf(Program program) {
+        return program == Program::koma ? komaAt_ : program == Program::bare ? bareAt_ : emptyAt_;
+    }
+    Origin placeOf(Program program) {
+        const std::optional<Origin>& origin = originOf(program);
+        if (!origin)
+            throw MeasureError{nameOf(program) + ": where its window stands is not known yet"};
+        return *origin;
+    }
+
+    // The command that starts `program` with `arguments`.
+    std::vector<std::string> command(Program program,
+                                     const std::vector<std::string>& arguments) const {
+        const std::string& path = program == Program::koma   ? options_.koma
+                                  : program == Program::bare ? options_.bare
+                                                             : options_.empty;
+        if (wine_)
+            return wine_->command(path, arguments);
+        std::vector<std::string> result{path};
+        result.insert(result.end(), arguments.begin(), arguments.end());
+        return result;
+    }
+    // A file's path as the programs read it.
+    std::string file(const std::string& path) const {
+        return wine_ ? Wine::windowsPath(path) : path;
     }
 
     static std::function<void()> aliveCheck(Child& program, const std::string& name) {
@@ -231,61 +320,99 @@ private:
         screen_.moveTo(screen_.width() - 1, screen_.height() - 1);
     }
 
-    // One start: the milliseconds from fork() to the opening picture.
-    double startOnce(bool koma) {
+    // Where the client area of `program`'s window of 600 x 420 stands, found
+    // by the process id the window gives. That the window is the process's
+    // also shows that the process is the measured program, not a launcher.
+    Origin locate(Child& program, const std::string& name) {
+        const Clock::time_point deadline = Clock::now() + patience;
+        for (;;) {
+            for (const WindowPlace& window : screen_.windowsOf(program.pid()))
+                if (window.width == windowWidth && window.height == windowHeight)
+                    return {window.left, window.top};
+            program.checkRunning(name);
+            if (Clock::now() >= deadline)
+                throw MeasureError{name + ": process " + std::to_string(program.pid()) +
+                                   " showed no window of " + std::to_string(windowWidth) + "x" +
+                                   std::to_string(windowHeight) + " within " +
+                                   std::to_string(patience.count()) + " s"};
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+    }
+
+    // One start: the milliseconds from fork() to the opening picture. The
+    // first start of a program whose window's place is not known yet finds
+    // it, and its time does not count.
+    double startOnce(Program program) {
         clearScreen();
-        const Expected opening{at(centred_, 0, 0, catalogue_.opening)};
-        if (screen_.shows(opening))
+        std::optional<Origin>& origin = originOf(program);
+        const std::string name = nameOf(program);
+        if (origin && screen_.shows(opening(program, *origin)))
             throw MeasureError{"the opening picture is on the screen before the program starts"};
-        const std::string name = koma ? "koma" : "bare_viewer";
-        Child program(koma ? std::vector<std::string>{options_.koma}
-                           : std::vector<std::string>{options_.bare, catalogue_.path("Shl00.gif")},
-                      display_);
-        const Clock::time_point shown = screen_.waitFor(opening, name + ": the opening picture",
-                                                        patience, aliveCheck(program, name));
-        return millisecondsBetween(program.started(), shown);
+        Child child(program == Program::bare
+                        ? command(program, {file(catalogue_.path("Shl00.gif"))})
+                        : command(program, {}),
+                    display_);
+        if (!origin) {
+            origin = locate(child, name);
+            if (!screen_.shows(opening(program, *origin)))
+                screen_.waitFor(opening(program, *origin), name + ": the opening picture", patience,
+                                aliveCheck(child, name));
+            return 0;
+        }
+        const Clock::time_point shown =
+            screen_.waitFor(opening(program, *origin), name + ": the opening picture", patience,
+                            aliveCheck(child, name));
+        return millisecondsBetween(child.started(), shown);
     }
 
     Child startKoma() {
         clearScreen();
-        Child koma({options_.koma}, display_);
-        screen_.waitFor({at(centred_, 0, 0, catalogue_.opening)}, "koma: the opening picture",
+        Child koma(command(Program::koma, {}), display_);
+        screen_.waitFor(opening(Program::koma, placeOf(Program::koma)), "koma: the opening picture",
                         patience, aliveCheck(koma, "koma"));
         return koma;
     }
 
     void toSelection(Child& koma) {
-        click(koma, "koma", centred_, {0, 0, windowWidth, windowHeight});
-        screen_.waitFor({at(centred_, 0, 0, catalogue_.selectionTop),
-                         at(centred_, catalogue_.thumbnail1, catalogue_.thumbnail)},
+        const Origin at = placeOf(Program::koma);
+        click(koma, "koma", at, {0, 0, windowWidth, windowHeight});
+        screen_.waitFor({place(at, 0, 0, catalogue_.selectionTop),
+                         place(at, catalogue_.thumbnail1, catalogue_.thumbnail)},
                         "koma: the selection screen", patience, aliveCheck(koma, "koma"));
     }
 
     void toComic1(Child& koma) {
-        click(koma, "koma", centred_, catalogue_.thumbnail1);
-        screen_.waitFor(page(centred_, 1), "koma: page 1 of comic 1", patience,
-                        aliveCheck(koma, "koma"));
+        const Origin at = placeOf(Program::koma);
+        click(koma, "koma", at, catalogue_.thumbnail1);
+        screen_.waitFor(page(at, 1), "koma: page 1 of comic 1", patience, aliveCheck(koma, "koma"));
     }
 
     // bare_viewer with pages 1 and 2, its window at `window`.
     Child startBarePages(Origin window) {
-        Child bare({options_.bare, "--at",
-                    std::to_string(window.left) + "," + std::to_string(window.top), "--left",
-                    std::to_string(catalogue_.pageLeft), catalogue_.path("C0101.gif"),
-                    catalogue_.path("C0102.gif")},
-                   display_);
+        Child bare(
+            command(Program::bare,
+                    {"--at", std::to_string(window.left) + "," + std::to_string(window.top),
+                     "--left", std::to_string(catalogue_.pageLeft),
+                     file(catalogue_.path("C0101.gif")), file(catalogue_.path("C0102.gif"))}),
+            display_);
+        if (wine_) {
+            const Origin found = locate(bare, "bare_viewer");
+            if (found != window)
+                throw MeasureError{"bare_viewer: its window is at " + std::to_string(found.left) +
+                                   "," + std::to_string(found.top) + ", not where --at put it"};
+        }
         screen_.waitFor(page(window, 1), "bare_viewer: page 1", patience,
                         aliveCheck(bare, "bare_viewer"));
         return bare;
     }
 
-    // Clicks the middle of `place` as a hand does: the pointer there first,
+    // Clicks the middle of `where` as a hand does: the pointer there first,
     // the press, then the release, each once the screen is quiet again.
     // Gives the moment the release was sent.
     Clock::time_point click(Child& program, const std::string& name, Origin window,
-                            const TPlace& place) {
+                            const TPlace& where) {
         const auto alive = aliveCheck(program, name);
-        screen_.moveTo(window.left + place.CentreX(), window.top + place.CentreY());
+        screen_.moveTo(window.left + where.CentreX(), window.top + where.CentreY());
         screen_.settle(quietAfterInput, patience, alive);
         screen_.pressButton();
         screen_.settle(quietAfterInput, patience, alive);
@@ -309,6 +436,10 @@ private:
 
     double peakMiB(Child& program, const std::string& name) {
         screen_.settle(quietBeforeMeasure, patience, aliveCheck(program, name));
+        if (wine_ && screen_.windowsOf(program.pid()).empty())
+            throw MeasureError{name + ": process " + std::to_string(program.pid()) +
+                               " has no window on the screen, so its memory is not the "
+                               "program's"};
         return static_cast<double>(program.peakResidentKiB()) / 1024;
     }
 
@@ -316,12 +447,18 @@ private:
     const std::string display_;
     ScreenWatch& screen_;
     const Catalogue& catalogue_;
-    const Origin centred_; // koma's windows, and bare_viewer's but for the flips
-    const Origin beside_;  // bare_viewer's for the flips
+    const Wine* wine_;
+    // Where each program's window's client area stands when it starts; for
+    // the page flips bare_viewer's is at the screen's left edge instead.
+    std::optional<Origin> komaAt_;
+    std::optional<Origin> bareAt_;
+    std::optional<Origin> emptyAt_;
 };
 
 int usage() {
-    std::cerr << "usage: app_bench [--pairs N] [--flips N] [--memory-runs N] KOMA BARE_VIEWER\n";
+    std::cerr << "usage: app_bench [--pairs N] [--flips N] [--memory-runs N] KOMA BARE_VIEWER\n"
+                 "       app_bench --windows [--pairs N] [--flips N] [--memory-runs N] "
+                 "KOMA.EXE BARE_VIEWER.EXE EMPTY_WINDOW.EXE\n";
     return 2;
 }
 
@@ -336,16 +473,20 @@ bool parse(int argc, char** argv, Options& options) {
         if (count) {
             if (i + 1 >= argc || (*count = std::atoi(argv[++i])) < 1)
                 return false;
+        } else if (argument == "--windows") {
+            options.windows = true;
         } else if (argument.starts_with("--")) {
             return false;
         } else {
-            programs.push_back(argument);
+            programs.push_back(std::filesystem::absolute(argument).string());
         }
     }
-    if (programs.size() != 2)
+    if (programs.size() != (options.windows ? 3u : 2u))
         return false;
-    options.koma = std::filesystem::absolute(programs[0]).string();
-    options.bare = std::filesystem::absolute(programs[1]).string();
+    options.koma = programs[0];
+    options.bare = programs[1];
+    if (options.windows)
+        options.empty = programs[2];
     return true;
 }
 
@@ -354,19 +495,36 @@ void run(const Options& options) {
     const Catalogue catalogue(options.koma);
     const Xvfb xvfb(screenWidth, screenHeight);
     ScreenWatch screen(xvfb.display());
-    Bench bench(options, xvfb.display(), screen, catalogue);
+    // Made after the display and so gone before it: its server and the
+    // prefix's own programs end while their display is still there.
+    std::optional<Wine> wine;
+    if (options.windows) {
+        wine.emplace();
+        wine->startServer();
+    }
+    Bench bench(options, xvfb.display(), screen, catalogue, wine ? &*wine : nullptr);
 
-    std::cout << "koma: " << options.koma << "\nbare: " << options.bare << "\nXvfb "
-              << xvfb.display() << ", " << screenWidth << "x" << screenHeight
+    std::cout << "koma: " << options.koma << "\nbare: " << options.bare << '\n';
+    if (wine)
+        std::cout << "empty: " << options.empty << '\n'
+                  << wine->version() << ", prefix " << wine->prefix()
+                  << "; its server started before measuring (wineserver -p) and every "
+                     "program started once before the counted runs, so that no start-up "
+                     "counted includes the server's or the prefix's own programs' start\n";
+    std::cout << "Xvfb " << xvfb.display() << ", " << screenWidth << "x" << screenHeight
               << "x24; load average before: " << loadBefore << "\n\n"
               << std::flush;
 
-    std::vector<double> komaStarts, bareStarts;
-    bench.startUp(komaStarts, bareStarts);
+    std::map<Program, std::vector<double>> starts = bench.startUp();
     printComparison(std::cout,
-                    "Start-up, ms: fork() to the opening picture whole on the screen, in pairs "
-                    "after one not counted",
-                    komaStarts, bareStarts);
+                    wine ? "Start-up, ms: fork() of wine to the opening picture whole on the "
+                           "screen, in turns after one round not counted"
+                         : "Start-up, ms: fork() to the opening picture whole on the screen, in "
+                           "pairs after one not counted",
+                    starts[Program::koma], starts[Program::bare]);
+    if (wine)
+        printShare(std::cout, "empty", starts[Program::empty], starts[Program::koma],
+                   starts[Program::bare]);
 
     std::vector<double> komaFlips, bareFlips;
     bench.flips(komaFlips, bareFlips);
@@ -376,7 +534,7 @@ void run(const Options& options) {
                     "screen, alternated",
                     komaFlips, bareFlips);
 
-    std::vector<double> komaPeaks, barePeaks;
+    std::vector<double> komaPeaks, barePeaks, emptyPeaks;
     std::array<std::vector<double>, 4> komaStages;
     for (int run = 0; run < options.memoryRuns; ++run) {
         const std::array<double, 4> stages = bench.komaMemory();
@@ -384,12 +542,16 @@ void run(const Options& options) {
             komaStages[i].push_back(stages[i]);
         komaPeaks.push_back(stages.back());
         barePeaks.push_back(bench.bareMemory());
+        if (wine)
+            emptyPeaks.push_back(bench.emptyMemory());
     }
     std::cout << '\n';
     printComparison(std::cout,
                     "Peak memory, MiB (VmHWM): koma after the opening, the selection screen, "
                     "pages 1-4 and the buy panel; bare_viewer after the opening and pages 1-4",
                     komaPeaks, barePeaks);
+    if (wine)
+        printShare(std::cout, "empty", emptyPeaks, komaPeaks, barePeaks);
     char stagesLine[200];
     std::snprintf(stagesLine, sizeof stagesLine,
                   "  koma's peak by step (median): opening %.1f, selection %.1f, pages 1-4 %.1f, "

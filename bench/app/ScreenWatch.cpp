@@ -1,5 +1,6 @@
 #include "ScreenWatch.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -227,21 +228,61 @@ void ScreenWatch::clear() {
     takeDamage(nullptr);
 }
 
-bool ScreenWatch::hasMappedWindows() {
+namespace {
+
+// The root window's mapped children, each with its attributes.
+std::vector<std::pair<Window, XWindowAttributes>> mappedChildren(Display* display, Window root) {
+    std::vector<std::pair<Window, XWindowAttributes>> result;
     Window rootReturn = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(x_->display, x_->root, &rootReturn, &parent, &children, &count))
-        return false;
-    bool mapped = false;
-    for (unsigned i = 0; i < count && !mapped; ++i) {
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return result;
+    for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        mapped = XGetWindowAttributes(x_->display, children[i], &attributes) &&
-                 attributes.map_state != IsUnmapped;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state != IsUnmapped)
+            result.emplace_back(children[i], attributes);
     }
     if (children)
         XFree(children);
-    return mapped;
+    return result;
+}
+
+} // namespace
+
+bool ScreenWatch::hasMappedWindows() {
+    // A window wholly off the screen hides nothing: Wine's programs can map
+    // one of a pixel at (-100, -100).
+    return std::ranges::any_of(mappedChildren(x_->display, x_->root),
+                               [&](const std::pair<Window, XWindowAttributes>& child) {
+                                   const XWindowAttributes& a = child.second;
+                                   return a.x < width_ && a.y < height_ && a.x + a.width > 0 &&
+                                          a.y + a.height > 0;
+                               });
+}
+
+std::vector<WindowPlace> ScreenWatch::windowsOf(pid_t pid) {
+    const Atom pidAtom = XInternAtom(x_->display, "_NET_WM_PID", False);
+    std::vector<WindowPlace> result;
+    for (const auto& [window, attributes] : mappedChildren(x_->display, x_->root)) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool read = XGetWindowProperty(x_->display, window, pidAtom, 0, 1, False, XA_CARDINAL,
+                                             &type, &format, &items, &after, &data) == Success;
+        const bool owned = read && data && format == 32 && items == 1 &&
+                           static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+        if (data)
+            XFree(data);
+        int left = 0, top = 0;
+        Window child = 0;
+        if (owned &&
+            XTranslateCoordinates(x_->display, window, x_->root, 0, 0, &left, &top, &child))
+            result.push_back({left, top, attributes.width, attributes.height});
+    }
+    return result;
 }
 
 void ScreenWatch::moveTo(int x, int y) {

@@ -17,6 +17,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A top-level window on the screen: where its top-left corner is and its size.
+struct WindowPlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
 
 class ScreenWatch {
 public:
@@ -51,8 +61,11 @@ public:
     // Paints the root window's background (magenta, a colour none of the
     // pictures has) over everything that no window covers.
     void clear();
-    // Whether a window is mapped on the screen.
+    // Whether a window is mapped over some of the screen.
     bool hasMappedWindows();
+    // The mapped top-level windows that say (_NET_WM_PID) they are process
+    // `pid`'s.
+    std::vector<WindowPlace> windowsOf(pid_t pid);
 
     void moveTo(int x, int y);
     void pressButton();

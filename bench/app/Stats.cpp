@@ -38,3 +38,14 @@ void printComparison(std::ostream& out, const std::string& title, const std::vec
     printRow(out, "koma-bare", k.median - b.median, k.p95 - b.p95, k.min - b.min, k.max - b.max,
              "  %-10s %+9.1f %+9.1f %+9.1f %+9.1f");
 }
+
+void printShare(std::ostream& out, const std::string& name, const std::vector<double>& share,
+                const std::vector<double>& koma, const std::vector<double>& bare) {
+    const Summary s = summarize(share);
+    printRow(out, name.c_str(), s.median, s.p95, s.min, s.max, "  %-10s %9.1f %9.1f %9.1f %9.1f");
+    char line[160];
+    std::snprintf(line, sizeof line, "  %s's median is %.0f %% of koma's and %.0f %% of bare's",
+                  name.c_str(), 100 * s.median / summarize(koma).median,
+                  100 * s.median / summarize(bare).median);
+    out << line << '\n';
+}

@@ -20,3 +20,8 @@ Summary summarize(std::vector<double> samples);
 // koma - bare for each column, under `title`.
 void printComparison(std::ostream& out, const std::string& title, const std::vector<double>& koma,
                      const std::vector<double>& bare);
+
+// One more row under a comparison: `name`'s figures, then what its median is
+// of koma's and of the bare program's, in per cent.
+void printShare(std::ostream& out, const std::string& name, const std::vector<double>& share,
+                const std::vector<double>& koma, const std::vector<double>& bare);
