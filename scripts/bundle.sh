@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the folder a publisher ships, runnable on a reader's machine as it is:
 #
-#   scripts/bundle.sh BUILD_DEMO_DIR DEST
+#   scripts/bundle.sh BUILD_DEMO_DIR DEST [KOMA_EXE]
 #
-# DEST gets koma, Koma.ini and Data/ from BUILD_DEMO_DIR, and lib/ with every
+# DEST gets koma, Koma.ini and Data/ from BUILD_DEMO_DIR, with KOMA_EXE (the
+# Windows build) beside koma as koma.exe when it is given, so that readers on
+# Linux and on Windows open the same folder; and lib/ with every
 # shared library koma and Qt's X11 and Wayland platform plugins load beyond
 # the base system (scripts/base-system.txt), the plugins in lib/plugins. The
 # copies are stripped; run paths relative to each file ($ORIGIN) let koma find
@@ -12,9 +14,10 @@
 # the machine with everything it loads itself. Ends with a size report.
 # A DEST that exists is replaced only when it is such a folder, or empty.
 set -euo pipefail
-usage="usage: scripts/bundle.sh BUILD_DEMO_DIR DEST"
+usage="usage: scripts/bundle.sh BUILD_DEMO_DIR DEST [KOMA_EXE]"
 demo="${1:?$usage}"
 dest="${2:?$usage}"
+koma_exe="${3:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 fail() {
     echo "bundle.sh: $*" >&2
@@ -26,6 +29,11 @@ for tool in patchelf readelf strip ldd; do
 done
 if [ ! -x "$demo/koma" ] || [ ! -d "$demo/Data" ]; then
     fail "$demo holds no koma and Data/ (build the demo target)"
+fi
+if [ -n "$koma_exe" ]; then
+    [ -f "$koma_exe" ] || fail "there is no $koma_exe (./run --bundle builds it)"
+    command -v x86_64-w64-mingw32-strip >/dev/null ||
+        fail "x86_64-w64-mingw32-strip is missing (Debian: binutils-mingw-w64-x86-64)"
 fi
 
 # shellcheck source=scripts/base-system.sh
@@ -61,12 +69,17 @@ if [ -e "$dest" ] && [ -n "$(ls -A "$dest")" ]; then
         fail "$dest exists and is not a folder made by bundle.sh; give a new one"
     fi
     keep_catalogue=1
-    rm -rf "${dest:?}/koma" "${dest:?}/qt.conf" "${dest:?}/lib"
+    rm -rf "${dest:?}/koma" "${dest:?}/koma.exe" "${dest:?}/qt.conf" "${dest:?}/lib"
 fi
 mkdir -p "$dest/lib/plugins"
 cp "$demo/koma" "$dest/koma"
+if [ -n "$koma_exe" ]; then
+    # Statically linked: Windows' own DLLs are all it needs. Without the
+    # build's debugging information, which is most of its size.
+    x86_64-w64-mingw32-strip -o "$dest/koma.exe" "$koma_exe"
+fi
 if [ -n "$keep_catalogue" ]; then
-    echo "bundle.sh: $dest had a catalogue, kept as it is; koma, qt.conf and lib/ are new" >&2
+    echo "bundle.sh: $dest had a catalogue, kept as it is; the programs, qt.conf and lib/ are new" >&2
 else
     # A catalogue may go without settings (each key has its default).
     [ ! -f "$demo/Koma.ini" ] || cp "$demo/Koma.ini" "$dest/Koma.ini"
@@ -162,10 +175,11 @@ mapfile -t other < <(find "$dest/lib" -maxdepth 1 -name '*.so*' ! -name 'libQt6*
 catalogue=("$dest/Data" "$dest/qt.conf" "$dest/README-fonts.txt")
 [ ! -f "$dest/Koma.ini" ] || catalogue+=("$dest/Koma.ini")
 echo "$dest: $(size "$dest")"
-printf '  %-44s %8s\n' \
-    koma "$(size "$dest/koma")" \
-    "Koma.ini, Data/, qt.conf, README-fonts.txt" "$(size "${catalogue[@]}")" \
-    "lib/ Qt (${#qt[@]})" "$(size "${qt[@]}")" \
-    "lib/ ICU (${#icu[@]})" "$(size "${icu[@]}")" \
-    "lib/plugins (${#plugins[@]})" "$(size "$dest/lib/plugins")" \
-    "lib/ other (${#other[@]})" "$(size "${other[@]}")"
+rows=(koma "$(size "$dest/koma")")
+[ ! -f "$dest/koma.exe" ] || rows+=(koma.exe "$(size "$dest/koma.exe")")
+rows+=("Koma.ini, Data/, qt.conf, README-fonts.txt" "$(size "${catalogue[@]}")"
+    "lib/ Qt (${#qt[@]})" "$(size "${qt[@]}")"
+    "lib/ ICU (${#icu[@]})" "$(size "${icu[@]}")"
+    "lib/plugins (${#plugins[@]})" "$(size "$dest/lib/plugins")"
+    "lib/ other (${#other[@]})" "$(size "${other[@]}")")
+printf '  %-44s %8s\n' "${rows[@]}"

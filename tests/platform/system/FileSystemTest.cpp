@@ -9,6 +9,7 @@
 #include "TempDir.h"
 #include "UnreadableFile.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #ifdef _WIN32
 #include <windows.h>
@@ -150,6 +151,12 @@ TEST_F(FileSystem, OpeningFailsWithTheFullPathInTheMessage) {
     EXPECT_EQ(ReadWholeFileOrThrow(dir.write("ok.txt", "text")), "text");
 }
 
+// `path` as a person reads it: its separators as this system writes them.
+std::string withSystemSeparators(std::string path) {
+    std::replace(path.begin(), path.end(), '/', PathDelim);
+    return path;
+}
+
 class ExecutableFolder : public testing::TestWithParam<FolderName> {
 protected:
     TempDir dir;
@@ -169,8 +176,8 @@ TEST_P(ExecutableFolder, ReachesTheFileSystemByteForByte) {
         ReadWholeFileOrThrow(ExeFolder() + "Data\\物語.txt"_sjis);
         ADD_FAILURE() << "a missing file opens";
     } catch (const EFOpenError& error) {
-        EXPECT_EQ(DisplayText(error.Message()),
-                  "ﾌｧｲﾙ " + validUtf8(folder) + "Data\\物語.txt は開けません");
+        EXPECT_EQ(DisplayText(error.Message()), "ﾌｧｲﾙ " + withSystemSeparators(validUtf8(folder)) +
+                                                    "Data\\物語.txt は開けません");
     }
 }
 
@@ -216,9 +223,10 @@ TEST(WindowsDirectory, IsTheSystemsFolderOfSettings) {
 TEST(DisplayText, ShowsTheFolderAsItsOwnNameAndTheRestAsText) {
     const ScopedExeName exe{"/home/\xC3\xA9\xFF/koma"};
     EXPECT_EQ(DisplayText("ﾌｧｲﾙ "_sjis + ExeFolder() + "a.txt は開けません"_sjis),
-              "ﾌｧｲﾙ /home/é\uFFFD/a.txt は開けません");
+              "ﾌｧｲﾙ " + withSystemSeparators("/home/é\uFFFD/") + "a.txt は開けません");
     EXPECT_EQ(DisplayText("/home/見本/"_sjis), "/home/見本/") << "text is converted";
-    EXPECT_EQ(DisplayText(ExeFolder() + ExeFolder()), "/home/é\uFFFD//home/é\uFFFD/");
+    EXPECT_EQ(DisplayText(ExeFolder() + ExeFolder()),
+              withSystemSeparators("/home/é\uFFFD//home/é\uFFFD/"));
 }
 
 TEST(ValidUtf8, ReplacesEachByteThatStartsNoSequence) {
