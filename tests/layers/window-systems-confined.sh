@@ -5,8 +5,10 @@
 # (the tests of what only Qt shows reach Qt's widgets through Qt itself), so
 # the controls and every other backend build without Qt. (Include paths
 # already keep Qt from the libraries that do not link koma_qt; this keeps it
-# out of the rest.)
-root="${1:?usage: qt-confined.sh SOURCE_DIR}"
+# out of the rest.) Win32 likewise stays in platform/win32/ and in the system
+# layer's own files for Windows (its name ends in Windows, or it converts
+# Windows' wide characters).
+root="${1:?usage: window-systems-confined.sh SOURCE_DIR}"
 cd "$root" || exit 2
 status=0
 report() {
@@ -26,5 +28,10 @@ found=$(find . \( -path ./platform/qt -o -path './build*' -o -path ./.git \) -pr
              \( -name '*.h' -o -name '*.cpp' \) -print | xargs grep -nE "$pattern")
 [ -z "$found" ] || report "A file outside platform/qt/ includes one of its headers:" "$found"
 
-[ "$status" -eq 0 ] && echo "Qt is confined to platform/qt/"
+found=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](windows|shellapi|Win32Api)\.h[>"]' \
+            --include='*.h' --include='*.cpp' platform components app check |
+        grep -vE '^platform/win32/|^platform/system/([A-Za-z]+Windows|WideCharacters)\.cpp:')
+[ -z "$found" ] || report "Win32 outside platform/win32/ and the system layer's Windows files:" "$found"
+
+[ "$status" -eq 0 ] && echo "Qt is confined to platform/qt/, Win32 to platform/win32/"
 exit "$status"
