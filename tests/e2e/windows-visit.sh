@@ -129,6 +129,10 @@ shift+Right C0201.gif Shift+→ goes to comic 2
 Next        C0301.gif Page Down goes to comic 3
 Prior       C0201.gif Page Up goes back to comic 2
 STEPS
+click_on FrmMain_BSelect
+expect "MENU goes back to the selection screen" shows Shl02.gif 0 0 "$width" "$thumbnail_top"
+click_on FrmSelect_ISample2
+expect "the second thumbnail opens comic 2" shows C0201.gif $(place FrmMain_PSub)
 key b
 expect "B opens the buy panel" buy_panel_open
 key Escape
