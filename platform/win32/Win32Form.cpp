@@ -60,11 +60,16 @@ TForm* Win32Form::FormOf(HWND handle) {
     return form ? &form->Form() : nullptr;
 }
 
+// A form that appears is painted whole, its child windows with it, before
+// this returns: the first frame is the whole window, not its background
+// first and its children at the next turns of the loop.
 void Win32Form::SetVisible(bool visible) {
     const bool shown = visible && !IsWindowVisible(Handle());
     ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
-    if (shown)
-        WindowEvents::Shown(Form());
+    if (!shown)
+        return;
+    WindowEvents::Shown(Form());
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void Win32Form::SetFrame(TBorderIcons icons, TFormBorderStyle style) {

@@ -19,7 +19,8 @@ public:
     // A top-level window stays one.
     void SetParent(NativeWindow*) override {}
     void SetBounds(const TRect& bounds) override { Place(bounds, sizeable_); }
-    // Shown and activated; the form hears that it shows.
+    // Shown and activated, and painted with its child windows; the form
+    // hears that it shows.
     void SetVisible(bool visible) override;
 
     void SetFrame(TBorderIcons icons, TFormBorderStyle style) override;

@@ -88,6 +88,8 @@ private:
     void runPosted();
     // Calls Idle unless a message waits.
     void idleIfEmpty();
+    // Puts what the windows painted on the screen now.
+    void showPainted();
 
     Win32Fonts fonts_;
     HWND host_ = nullptr;
