@@ -148,6 +148,8 @@ void Win32Window::Repaint(const std::optional<TRect>& area) {
         return;
     const RECT rect = area ? ToRECT(*area) : RECT{};
     RedrawWindow(handle_, area ? &rect : nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // On the screen now, not after what the program does next.
+    system_.ShowPainted();
 }
 
 void Win32Window::SetCursor(TCursor cursor) {

@@ -23,7 +23,7 @@ constexpr wchar_t formClass[] = L"KomaWindow";
 
 // Work posted to the loop: one item of the queue for each.
 constexpr UINT postedWork = WM_APP + 1;
-// A message never posted: looked for to find none (showPainted).
+// A message never posted: looked for to find none (ShowPainted).
 constexpr UINT neverPosted = WM_APP + 2;
 
 // The program's icon, when the executable carries one (resource 1).
@@ -228,14 +228,14 @@ void Win32WindowSystem::WaitFor(const std::function<bool()>& done, int milliseco
         MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now),
                                     QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE, 0);
     }
-    showPainted();
+    ShowPainted();
 }
 
 // What the windows painted reaches the screen when the thread next finds its
 // queue empty (Wine puts its windows' pixels on the display then), which a
 // program busy with work of its own may not do for a while: a look for a
 // message that is never posted finds nothing at once.
-void Win32WindowSystem::showPainted() {
+void Win32WindowSystem::ShowPainted() {
     GdiFlush();
     MSG message;
     PeekMessageW(&message, host_, neverPosted, neverPosted, PM_NOREMOVE);
