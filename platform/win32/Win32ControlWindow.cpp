@@ -1,6 +1,7 @@
 #include "Win32ControlWindow.h"
 
 #include "GdiSurface.h"
+#include "PaintBuffer.h"
 #include "Win32Keys.h"
 #include "Win32WindowSystem.h"
 #include "WindowEvents.h"
@@ -126,8 +127,8 @@ LRESULT Win32ControlWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) 
     return Win32Window::Message(message, wParam, lParam);
 }
 
-// Through a buffer of the dirty area's size, copied to the window at once, so
-// that nothing shows half painted.
+// Through the program's paint buffer, copied to the window at once, so that
+// nothing shows half painted.
 void Win32ControlWindow::paint() {
     PAINTSTRUCT paintStruct{};
     const HDC dc = BeginPaint(Handle(), &paintStruct);
@@ -135,25 +136,25 @@ void Win32ControlWindow::paint() {
     const int width = dirty.right - dirty.left;
     const int height = dirty.bottom - dirty.top;
     if (dc && width > 0 && height > 0) {
-        const HDC buffer = CreateCompatibleDC(dc);
-        const HBITMAP pixels = CreateCompatibleBitmap(dc, width, height);
-        if (buffer && pixels) {
-            const HGDIOBJ previous = SelectObject(buffer, pixels);
-            SetViewportOrgEx(buffer, -dirty.left, -dirty.top, nullptr);
-            GdiSurface surface(buffer, System().Fonts());
-            WindowEvents::Paint(Control(), surface, FromRECT(dirty));
-            SetViewportOrgEx(buffer, 0, 0, nullptr);
-            BitBlt(dc, dirty.left, dirty.top, width, height, buffer, 0, 0, SRCCOPY);
-            SelectObject(buffer, previous);
+        PaintBuffer& buffer = System().Buffer();
+        if (const HDC memory = buffer.Lend(dc, width, height)) {
+            struct Returned {
+                PaintBuffer& buffer;
+                ~Returned() { buffer.Release(); }
+            } returned{buffer};
+            SetViewportOrgEx(memory, -dirty.left, -dirty.top, nullptr);
+            {
+                GdiSurface surface(memory, System().Fonts());
+                WindowEvents::Paint(Control(), surface, FromRECT(dirty));
+            }
+            SetViewportOrgEx(memory, 0, 0, nullptr);
+            BitBlt(dc, dirty.left, dirty.top, width, height, memory, 0, 0, SRCCOPY);
         } else {
-            // Without memory for the buffer, painted straight on the window.
+            // Without memory for the buffer, or within another paint,
+            // painted straight on the window.
             GdiSurface surface(dc, System().Fonts());
             WindowEvents::Paint(Control(), surface, FromRECT(dirty));
         }
-        if (pixels)
-            DeleteObject(pixels);
-        if (buffer)
-            DeleteDC(buffer);
     }
     EndPaint(Handle(), &paintStruct);
 }

@@ -60,11 +60,18 @@ TForm* Win32Form::FormOf(HWND handle) {
     return form ? &form->Form() : nullptr;
 }
 
+// A form that appears is painted whole, its child windows with it, before
+// this returns: the first frame is the whole window, not its background
+// first and its children at the next turns of the loop.
 void Win32Form::SetVisible(bool visible) {
     const bool shown = visible && !IsWindowVisible(Handle());
-    ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
     if (shown)
-        WindowEvents::Shown(Form());
+        applyFrameAndPlace();
+    ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
+    if (!shown)
+        return;
+    WindowEvents::Shown(Form());
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void Win32Form::SetFrame(TBorderIcons icons, TFormBorderStyle style) {
@@ -87,22 +94,52 @@ void Win32Form::SetFrame(TBorderIcons icons, TFormBorderStyle style) {
         exFrame |= WS_EX_TOOLWINDOW;
     style_ = frame;
     exStyle_ = exFrame;
-    const auto visible = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)) & WS_VISIBLE;
-    SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(frame | visible));
-    SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(exFrame));
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frameChanged_ = true;
+    if (placed_)
+        measureFrame();
+    if (IsWindowVisible(Handle()))
+        applyFrameAndPlace();
 }
 
 // The frame's corner at the bounds' corner, as the window systems place a
 // window; the client area at their size.
 void Win32Form::Place(const TRect& bounds, bool sizeable) {
     sizeable_ = sizeable;
-    RECT frame{0, 0, bounds.Width(), bounds.Height()};
+    placed_ = true;
+    place_ = bounds;
+    measureFrame();
+    if (IsWindowVisible(Handle()))
+        applyFrameAndPlace();
+    else
+        placeWaits_ = true;
+}
+
+void Win32Form::measureFrame() {
+    RECT frame{0, 0, place_.Width(), place_.Height()};
     AdjustWindowRectEx(&frame, style_, FALSE, exStyle_);
     frameSize_ = {frame.right - frame.left, frame.bottom - frame.top};
-    SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, frameSize_.x, frameSize_.y,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A hidden window only remembers its frame and place, which every change of
+// a window with a caption makes the system measure its caption's fonts for:
+// they are given to it together, once, when it shows (or is asked for its
+// pixels or its place on the screen).
+void Win32Form::applyFrameAndPlace() const {
+    if (!frameChanged_ && !placeWaits_)
+        return;
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (frameChanged_) {
+        const auto visible =
+            static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)) & WS_VISIBLE;
+        SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(style_ | visible));
+        SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle_));
+        flags |= SWP_FRAMECHANGED;
+    }
+    if (!placed_)
+        flags |= SWP_NOMOVE | SWP_NOSIZE;
+    frameChanged_ = false;
+    placeWaits_ = false;
+    SetWindowPos(Handle(), nullptr, place_.Left, place_.Top, frameSize_.x, frameSize_.y, flags);
 }
 
 void Win32Form::SetTitle(const std::string& title) {
@@ -110,6 +147,8 @@ void Win32Form::SetTitle(const std::string& title) {
 }
 
 TRect Win32Form::FrameBounds() const {
+    if (placeWaits_)
+        return Bounds(place_.Left, place_.Top, frameSize_.x, frameSize_.y);
     RECT frame{};
     GetWindowRect(Handle(), &frame);
     return FromRECT(frame);
@@ -120,6 +159,7 @@ bool Win32Form::Active() const {
 }
 
 void Win32Form::Grab(TBitmap& bitmap) {
+    applyFrameAndPlace();
     RECT client{};
     GetClientRect(Handle(), &client);
     if (client.right < 1 || client.bottom < 1) {
@@ -132,6 +172,16 @@ void Win32Form::Grab(TBitmap& bitmap) {
     ClientToScreen(Handle(), &origin);
     printChildren(Handle(), pixels.Dc(), origin);
     pixels.CopyTo(bitmap);
+}
+
+TPoint Win32Form::FromScreen(TPoint screen) const {
+    applyFrameAndPlace();
+    return Win32ControlWindow::FromScreen(screen);
+}
+
+TPoint Win32Form::ToScreen(TPoint local) const {
+    applyFrameAndPlace();
+    return Win32ControlWindow::ToScreen(local);
 }
 
 LRESULT Win32Form::Message(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -19,7 +19,8 @@ public:
     // A top-level window stays one.
     void SetParent(NativeWindow*) override {}
     void SetBounds(const TRect& bounds) override { Place(bounds, sizeable_); }
-    // Shown and activated; the form hears that it shows.
+    // Shown and activated, and painted with its child windows; the form
+    // hears that it shows.
     void SetVisible(bool visible) override;
 
     void SetFrame(TBorderIcons icons, TFormBorderStyle style) override;
@@ -27,6 +28,8 @@ public:
     void SetTitle(const std::string& title) override;
     TRect FrameBounds() const override;
     bool Active() const override;
+    TPoint FromScreen(TPoint screen) const override;
+    TPoint ToScreen(TPoint local) const override;
     // The client area as the window and its children paint it now, hidden or
     // not, each child window printed over its parent.
     void Grab(TBitmap& bitmap) override;
@@ -35,8 +38,17 @@ protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The size of the window with its frame for the client area of place_.
+    void measureFrame();
+    // Gives the window the frame and place it waits for.
+    void applyFrameAndPlace() const;
+
     DWORD style_ = WS_OVERLAPPEDWINDOW;
     DWORD exStyle_ = 0;
     bool sizeable_ = true;
-    POINT frameSize_{}; // the size Place gave the window with its frame
+    bool placed_ = false;               // whether Place has been called
+    mutable bool placeWaits_ = false;   // place_ is not the window's yet
+    mutable bool frameChanged_ = false; // style_ and exStyle_ are not the window's yet
+    TRect place_;                       // the client area's bounds Place was given
+    POINT frameSize_{};                 // the size of the window with its frame at place_
 };

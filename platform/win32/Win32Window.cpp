@@ -130,7 +130,11 @@ bool Win32Window::Visible() const {
     return handle_ && IsWindowVisible(handle_);
 }
 
+// A window that does not show is painted whole when it appears: nothing is
+// asked of the system for it before.
 void Win32Window::Invalidate(const std::optional<TRect>& area) {
+    if (!Visible())
+        return;
     if (area) {
         const RECT rect = ToRECT(*area);
         InvalidateRect(handle_, &rect, FALSE);
@@ -140,8 +144,12 @@ void Win32Window::Invalidate(const std::optional<TRect>& area) {
 }
 
 void Win32Window::Repaint(const std::optional<TRect>& area) {
+    if (!Visible())
+        return;
     const RECT rect = area ? ToRECT(*area) : RECT{};
     RedrawWindow(handle_, area ? &rect : nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // On the screen now, not after what the program does next.
+    system_.ShowPainted();
 }
 
 void Win32Window::SetCursor(TCursor cursor) {

@@ -23,6 +23,8 @@ constexpr wchar_t formClass[] = L"KomaWindow";
 
 // Work posted to the loop: one item of the queue for each.
 constexpr UINT postedWork = WM_APP + 1;
+// A message never posted: looked for to find none (ShowPainted).
+constexpr UINT neverPosted = WM_APP + 2;
 
 // The program's icon, when the executable carries one (resource 1).
 HICON programIcon(int size) {
@@ -212,7 +214,7 @@ void Win32WindowSystem::WaitFor(const std::function<bool()>& done, int milliseco
     while (!done()) {
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline)
-            return;
+            break;
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | notInput)) {
             if (message.message == WM_QUIT) {
                 quit_ = true;
@@ -226,6 +228,17 @@ void Win32WindowSystem::WaitFor(const std::function<bool()>& done, int milliseco
         MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now),
                                     QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE, 0);
     }
+    ShowPainted();
+}
+
+// What the windows painted reaches the screen when the thread next finds its
+// queue empty (Wine puts its windows' pixels on the display then), which a
+// program busy with work of its own may not do for a while: a look for a
+// message that is never posted finds nothing at once.
+void Win32WindowSystem::ShowPainted() {
+    GdiFlush();
+    MSG message;
+    PeekMessageW(&message, host_, neverPosted, neverPosted, PM_NOREMOVE);
 }
 
 TMsgBoxResult Win32WindowSystem::MessageBox(const TMsgBoxRequest& request) {

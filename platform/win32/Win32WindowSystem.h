@@ -8,6 +8,7 @@
 // wait in it (Parking).
 #pragma once
 
+#include "PaintBuffer.h"
 #include "Win32Api.h"
 #include "Win32Fonts.h"
 #include "WindowSystem.h"
@@ -31,6 +32,7 @@ public:
     // The hidden window that child windows without a parent lie in.
     HWND Parking() const { return host_; }
     Win32Fonts& Fonts() { return fonts_; }
+    PaintBuffer& Buffer() { return buffer_; }
     // The class of the controls' child windows and of the forms' top-level
     // ones.
     static const wchar_t* ControlClass();
@@ -46,6 +48,8 @@ public:
     void ProcessEvents() override;
     void Post(std::function<void()> work) override;
     void WaitFor(const std::function<bool()>& done, int milliseconds) override;
+    // Puts what the windows painted on the screen now.
+    void ShowPainted();
 
     TMsgBoxResult MessageBox(const TMsgBoxRequest& request) override;
     bool ModalBoxOpen() const override { return boxesOpen_ > 0; }
@@ -90,6 +94,7 @@ private:
     void idleIfEmpty();
 
     Win32Fonts fonts_;
+    PaintBuffer buffer_;
     HWND host_ = nullptr;
     std::deque<std::function<void()>> posted_;
     std::map<UINT_PTR, Win32Timer*> timers_;

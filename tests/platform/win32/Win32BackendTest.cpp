@@ -126,6 +126,32 @@ TEST(Win32Backend, AFormsPixelsHoldItsChildWindows) {
     EXPECT_EQ(at(pixels, 30, 14), rgb(0, 0, 255));
 }
 
+// A window that counts its paints.
+class CountingWindow : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    int painted = 0;
+    void Paint(TCanvas&) override { ++painted; }
+};
+
+// A form that appears is on the screen whole when Show returns: it and its
+// child windows are painted then, not at later turns of the loop.
+TEST(Win32Backend, AFormThatShowsIsPaintedWithItsChildWindowsAtOnce) {
+    windows();
+    TForm form(nullptr);
+    form.SetBorderStyle(bsSingle);
+    form.SetBounds(0, 0, 60, 40);
+    CountingWindow left(&form);
+    left.SetParent(&form);
+    left.SetBounds(0, 0, 30, 40);
+    CountingWindow right(&form);
+    right.SetParent(&form);
+    right.SetBounds(30, 0, 30, 40);
+    form.Show();
+    EXPECT_GE(left.painted, 1);
+    EXPECT_GE(right.painted, 1);
+}
+
 // Posted work and timers come through the loop, in order, while the user's
 // input waits.
 TEST(Win32Backend, PostedWorkAndTimersRunInTheLoop) {
