@@ -65,8 +65,10 @@ TForm* Win32Form::FormOf(HWND handle) {
 // first and its children at the next turns of the loop.
 void Win32Form::SetVisible(bool visible) {
     const bool shown = visible && !IsWindowVisible(Handle());
-    if (shown)
+    if (shown) {
+        System().RealiseShowing(Handle());
         applyFrameAndPlace();
+    }
     ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
     if (!shown)
         return;
@@ -159,6 +161,8 @@ bool Win32Form::Active() const {
 }
 
 void Win32Form::Grab(TBitmap& bitmap) {
+    // Its text boxes as they would show.
+    System().RealiseShowing(Handle());
     applyFrameAndPlace();
     RECT client{};
     GetClientRect(Handle(), &client);

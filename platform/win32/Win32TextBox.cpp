@@ -90,6 +90,7 @@ Win32TextBox::Win32TextBox(TMemo& memo, Win32WindowSystem& system) : Win32Window
 }
 
 Win32TextBox::~Win32TextBox() {
+    System().ForgetShowing(*this);
     if (brush_)
         DeleteObject(brush_);
     brush_ = nullptr; // the EDIT, destroyed after, asks for no colour
@@ -144,6 +145,30 @@ void Win32TextBox::remake() {
     DestroyWindow(old);
 }
 
+void Win32TextBox::restyle() {
+    if (Handle() && !IsWindowVisible(Handle())) {
+        restyled_ = true;
+        System().AwaitShowing(*this);
+        return;
+    }
+    remake();
+}
+
+void Win32TextBox::Realise() {
+    System().ForgetShowing(*this);
+    if (!restyled_)
+        return;
+    restyled_ = false;
+    remake();
+}
+
+void Win32TextBox::SetVisible(bool visible) {
+    HWND parent = Handle() ? GetParent(Handle()) : nullptr;
+    if (visible && parent && IsWindowVisible(parent))
+        Realise();
+    Win32Window::SetVisible(visible);
+}
+
 void Win32TextBox::ShowText(const std::string& text) {
     text_ = withEditLineEnds(WideFromCp932(text));
     SetWindowTextW(Handle(), text_.c_str());
@@ -166,7 +191,7 @@ void Win32TextBox::SetWordWrap(bool wordWrap) {
     if (wordWrap == wordWrap_)
         return;
     wordWrap_ = wordWrap;
-    remake();
+    restyle();
 }
 
 void Win32TextBox::SetScrollBars(bool vertical, bool horizontal) {
@@ -174,14 +199,14 @@ void Win32TextBox::SetScrollBars(bool vertical, bool horizontal) {
         return;
     verticalScrollBar_ = vertical;
     horizontalScrollBar_ = horizontal;
-    remake();
+    restyle();
 }
 
 void Win32TextBox::SetBorder(bool border) {
     if (border == border_)
         return;
     border_ = border;
-    remake();
+    restyle();
 }
 
 void Win32TextBox::SetAppearance(const TFont& font, TColor background) {

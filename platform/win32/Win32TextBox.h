@@ -12,7 +12,9 @@
 //
 // An EDIT takes wrapping, scroll bars and its border only as it is made: a
 // change of them makes the EDIT anew in the old one's place, with its text,
-// font, selection, scroll position and focus.
+// font, selection, scroll position and focus. While the EDIT does not show
+// (its form is being built) the changes are only noted, and the EDIT is made
+// anew once, as it is about to show (Realise).
 //
 // Its background: a read-only EDIT asks its parent for its colours
 // (WM_CTLCOLORSTATIC; WM_CTLCOLOREDIT while editable), and the parent's
@@ -44,6 +46,10 @@ public:
     void SetAppearance(const TFont& font, TColor background) override;
     // Asked of an EDIT of that style, once for each style.
     int TextWidth(int width, bool border, bool verticalScrollBar) override;
+    void SetVisible(bool visible) override;
+
+    // Makes the EDIT anew when its style changed while it did not show.
+    void Realise();
 
 protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -54,6 +60,8 @@ protected:
 
 private:
     HWND makeEdit(HWND parent, const RECT& bounds, bool visible) const;
+    // Makes the EDIT anew now when it shows, else when it is about to.
+    void restyle();
     void remake();
     void contextMenu(LPARAM at);
     bool scrollKey(WPARAM key);
@@ -64,7 +72,8 @@ private:
     bool verticalScrollBar_ = false;
     bool horizontalScrollBar_ = false;
     bool border_ = true;
-    HFONT font_ = nullptr; // Win32Fonts's
+    bool restyled_ = false; // the EDIT is not of the style above
+    HFONT font_ = nullptr;  // Win32Fonts's
     COLORREF textColor_ = RGB(0, 0, 0);
     COLORREF background_ = RGB(255, 255, 255);
     HBRUSH brush_ = nullptr; // of the background; owned

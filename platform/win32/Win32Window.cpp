@@ -124,6 +124,9 @@ void Win32Window::SetBounds(const TRect& bounds) {
 
 void Win32Window::SetVisible(bool visible) {
     ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+    // Text boxes in it that changed their style meanwhile take it now.
+    if (visible)
+        system_.RealiseShowing(nullptr);
 }
 
 bool Win32Window::Visible() const {

@@ -307,3 +307,22 @@ void Win32WindowSystem::PaintOffscreen(int width, int height,
     }
     surfacePixels.CopyTo(pixels);
 }
+
+void Win32WindowSystem::AwaitShowing(Win32TextBox& box) {
+    if (std::find(awaitingShowing_.begin(), awaitingShowing_.end(), &box) == awaitingShowing_.end())
+        awaitingShowing_.push_back(&box);
+}
+
+void Win32WindowSystem::ForgetShowing(Win32TextBox& box) {
+    std::erase(awaitingShowing_, &box);
+}
+
+void Win32WindowSystem::RealiseShowing(HWND root) {
+    // A box realised leaves the list.
+    const std::vector<Win32TextBox*> waiting = awaitingShowing_;
+    for (Win32TextBox* box : waiting) {
+        HWND edit = box->Handle();
+        if (edit && (root ? GetAncestor(edit, GA_ROOT) == root : IsWindowVisible(edit) != FALSE))
+            box->Realise();
+    }
+}

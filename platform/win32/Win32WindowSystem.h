@@ -17,7 +17,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
+class Win32TextBox;
 class Win32Timer;
 
 class Win32WindowSystem : public WindowSystem {
@@ -83,6 +85,14 @@ public:
     void AddTimer(UINT_PTR id, Win32Timer& timer) { timers_[id] = &timer; }
     void RemoveTimer(UINT_PTR id) { timers_.erase(id); }
 
+    // For the text boxes: `box` changed its style while it did not show, and
+    // takes it before it shows (Realise); no longer.
+    void AwaitShowing(Win32TextBox& box);
+    void ForgetShowing(Win32TextBox& box);
+    // Realises the text boxes waiting that are in the top-level window
+    // `root`, or, without one, that show now.
+    void RealiseShowing(HWND root);
+
 private:
     static LRESULT CALLBACK hostProcedure(HWND handle, UINT message, WPARAM wParam,
                                           LPARAM lParam) noexcept;
@@ -98,6 +108,7 @@ private:
     HWND host_ = nullptr;
     std::deque<std::function<void()>> posted_;
     std::map<UINT_PTR, Win32Timer*> timers_;
+    std::vector<Win32TextBox*> awaitingShowing_;
     HWND captured_ = nullptr;
     int boxesOpen_ = 0;
     bool quit_ = false;

@@ -5,10 +5,12 @@
 #include "Bitmap.h"
 #include "CodePage.h"
 #include "Form.h"
+#include "Memo.h"
 #include "PlatformClasses.h"
 #include "WideCharacters.h"
 #include "Win32Api.h"
 #include "Win32Keys.h"
+#include "Win32Window.h"
 #include "Win32WindowSystem.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,53 @@ TEST(Win32Backend, AFormThatShowsIsPaintedWithItsChildWindowsAtOnce) {
     form.Show();
     EXPECT_GE(left.painted, 1);
     EXPECT_GE(right.painted, 1);
+}
+
+// A text box's style set while its window does not show is the EDIT's once
+// it shows, whichever window shows it (the form, or a hidden window in a
+// shown form); set while it shows, at once. Its text is kept throughout.
+TEST(Win32Backend, ATextBoxTakesItsStyleBeforeItShows) {
+    windows();
+    TForm form(nullptr);
+    form.SetBorderStyle(bsSingle);
+    form.SetBounds(0, 0, 120, 90);
+    TWinControl holder(&form);
+    holder.SetParent(&form);
+    holder.SetBounds(0, 0, 120, 90);
+    TMemo inForm(&form);
+    inForm.SetParent(&form);
+    TMemo inHolder(&form);
+    inHolder.SetParent(&holder);
+    const auto style = [](const TMemo& memo) {
+        return GetWindowLongPtrW(Win32Window::HandleOf(memo.Window()), GWL_STYLE);
+    };
+    const auto framed = [](const TMemo& memo) {
+        return (GetWindowLongPtrW(Win32Window::HandleOf(memo.Window()), GWL_EXSTYLE) &
+                WS_EX_CLIENTEDGE) != 0;
+    };
+    for (TMemo* memo : {&inForm, &inHolder}) {
+        memo->SetBounds(0, 0, 100, 60);
+        memo->SetText("abc");
+        memo->SetBorderStyle(bsNone);
+        memo->SetScrollBars(ssVertical);
+    }
+    holder.SetVisible(false);
+    form.Show();
+    EXPECT_NE(style(inForm) & WS_VSCROLL, 0);
+    EXPECT_FALSE(framed(inForm));
+    holder.SetVisible(true);
+    EXPECT_NE(style(inHolder) & WS_VSCROLL, 0);
+    EXPECT_FALSE(framed(inHolder));
+
+    inForm.SetScrollBars(ssNone);
+    inForm.SetBorderStyle(bsSingle);
+    EXPECT_EQ(style(inForm) & WS_VSCROLL, 0);
+    EXPECT_TRUE(framed(inForm));
+    for (const TMemo* memo : {&inForm, &inHolder}) {
+        wchar_t text[8]{};
+        GetWindowTextW(Win32Window::HandleOf(memo->Window()), text, 8);
+        EXPECT_STREQ(text, L"abc");
+    }
 }
 
 // Posted work and timers come through the loop, in order, while the user's
