@@ -1,6 +1,7 @@
 // What the system layer asks of the operating system. The files ending in
-// Posix (with CodePageIconv) answer on Linux, those ending in Windows on
-// Windows; everything else in the layer is the same on both.
+// Posix (with CodePageIconv) answer on Linux; those ending in Windows, in
+// platform/win32/system/ with the rest of what includes the Win32 API,
+// answer on Windows. Everything else in the layer is the same on both.
 #pragma once
 
 #include "FileSystem.h"

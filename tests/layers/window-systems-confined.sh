@@ -5,9 +5,8 @@
 # (the tests of what only Qt shows reach Qt's widgets through Qt itself), so
 # the controls and every other backend build without Qt. (Include paths
 # already keep Qt from the libraries that do not link koma_qt; this keeps it
-# out of the rest.) Win32 likewise stays in platform/win32/ and in the system
-# layer's own files for Windows (its name ends in Windows, or it converts
-# Windows' wide characters).
+# out of the rest.) Win32 likewise stays in platform/win32/, which also holds
+# the system layer's Windows half (platform/win32/system/).
 root="${1:?usage: window-systems-confined.sh SOURCE_DIR}"
 cd "$root" || exit 2
 status=0
@@ -30,8 +29,8 @@ found=$(find . \( -path ./platform/qt -o -path './build*' -o -path ./.git \) -pr
 
 found=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](windows|shellapi|Win32Api)\.h[>"]' \
             --include='*.h' --include='*.cpp' platform components app check |
-        grep -vE '^platform/win32/|^platform/system/([A-Za-z]+Windows|WideCharacters)\.cpp:')
-[ -z "$found" ] || report "Win32 outside platform/win32/ and the system layer's Windows files:" "$found"
+        grep -v '^platform/win32/')
+[ -z "$found" ] || report "Win32 outside platform/win32/:" "$found"
 
 [ "$status" -eq 0 ] && echo "Qt is confined to platform/qt/, Win32 to platform/win32/"
 exit "$status"
