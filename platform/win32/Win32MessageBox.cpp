@@ -127,7 +127,8 @@ Layout layOutBox(const TMsgBoxRequest& request, Win32Fonts& fonts) {
     int buttonsWidth = 0;
     std::vector<int> widths;
     for (const Button& button : layout.buttons) {
-        widths.push_back(std::max(px(75), fonts.TextWidth(font, Cp932FromWide(button.label)) + px(16)));
+        widths.push_back(
+            std::max(px(75), fonts.TextWidth(font, Cp932FromWide(button.label)) + px(16)));
         buttonsWidth += widths.back() + (buttonsWidth > 0 ? gap : 0);
     }
 
@@ -303,11 +304,8 @@ private:
 
 } // namespace
 
-TMsgBoxResult ShowWin32MessageBox(const TMsgBoxRequest& request, HWND owner) {
-    Win32Fonts fonts;
+TMsgBoxResult ShowWin32MessageBox(const TMsgBoxRequest& request, HWND owner, Win32Fonts& fonts) {
     Layout layout = layOutBox(request, fonts);
-    if (!owner)
-        owner = GetActiveWindow();
     layout.owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     const std::vector<DWORD> dialog = emptyTemplate();
     MessageBeep(soundFor(request.Icon));

@@ -10,8 +10,11 @@
 #include "MessageBox.h"
 #include "Win32Api.h"
 
+class Win32Fonts;
+
 // Shows the box modal to the whole application (every other window of the
 // thread is disabled while it is open), centred on `owner`'s top-level window
 // or, without one shown, on the screen, and returns the answer. Throws
-// Exception when the box cannot be made.
-TMsgBoxResult ShowWin32MessageBox(const TMsgBoxRequest& request, HWND owner);
+// Exception when the box cannot be made. Its fonts come from `fonts`, the
+// window system's, made once for the program.
+TMsgBoxResult ShowWin32MessageBox(const TMsgBoxRequest& request, HWND owner, Win32Fonts& fonts);

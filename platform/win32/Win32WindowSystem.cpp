@@ -249,7 +249,7 @@ TMsgBoxResult Win32WindowSystem::MessageBox(const TMsgBoxRequest& request) {
         int& open;
         ~Closed() { --open; }
     } closed{boxesOpen_};
-    return ShowWin32MessageBox(request, GetActiveWindow());
+    return ShowWin32MessageBox(request, GetActiveWindow(), fonts_);
 }
 
 std::optional<ScreenGeometry> Win32WindowSystem::Screen() const {
