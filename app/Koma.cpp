@@ -6,6 +6,7 @@
 #include "Main.h"
 #include "Places.h"
 #include "SysUtils.h"
+#include "TechPnl.h"
 #include "WindowSystem.h"
 #include "WindowZoom.h"
 
@@ -57,6 +58,17 @@ void ReadCatalogue() {
         record.StoryFile = DataDir + ReadSettingText(Settings::StoryFile, n);
         record.BuyFile = DataDir + ReadSettingText(Settings::BuyFile, n);
     }
+}
+
+void ClearPicture(TTechPanel& panel) {
+    TPicture empty;
+    empty.Bitmap();
+    panel.SetPicture(empty);
+}
+
+void LoadFixedPicture(TTechPanel& panel, const std::string& file) {
+    if (Application->RunGuarded([&] { panel.SetGifFileName(file); }) != 0)
+        ClearPicture(panel);
 }
 
 void SetPlace(TControl& control, const TPlace& place) {

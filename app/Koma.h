@@ -14,6 +14,7 @@
 
 class TControl;
 class TForm;
+class TTechPanel;
 
 // The catalogue has six slots, and the selection screen six thumbnails.
 inline constexpr int MaxComics = 6;
@@ -60,6 +61,16 @@ std::int32_t ReadSettingNumber(const TSettingKey& key, int n = 0);
 void LoadSettings();
 // Fills the records of comics 1 to ComicCount from the settings.
 void ReadCatalogue();
+// Gives `panel` an empty picture, as a missing picture file does: a panel
+// that sizes itself to its picture shrinks to 0 × 0.
+void ClearPicture(TTechPanel& panel);
+// Loads `file` into `panel` as one of the screens' fixed pictures (the
+// opening, the viewer's background, the shelf), a step of its own: a file
+// that exists but cannot be read shows the error box, leaves the panel as a
+// missing file does (ClearPicture) and lets the window's creation go on, so
+// that the catalogue behind a broken decoration still opens. Every other
+// picture's error stops the step that loads it.
+void LoadFixedPicture(TTechPanel& panel, const std::string& file);
 // Puts `control` at `place` (Places.h).
 void SetPlace(TControl& control, const TPlace& place);
 // The place as the controls give their bounds.

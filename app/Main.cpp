@@ -133,10 +133,10 @@ void TFrmMain::LayoutViewer() {
     POpen->SetColor(clBlack);
     SetPlace(*POpen, Places::Opening);
     POpen->SetCursor(crHandPoint);
-    POpen->SetGifFileName(DataDir + OpeningPicture);
+    LoadFixedPicture(*POpen, DataDir + OpeningPicture);
     PMain->SetColor(clBlack);
     SetPlace(*PMain, Places::LeftPanel);
-    PMain->SetGifFileName(DataDir + ViewerPicture);
+    LoadFixedPicture(*PMain, DataDir + ViewerPicture);
     SetPlace(*PTitle, Places::Title);
     SetPlace(*ISample, Places::Sample);
     SetPlace(*LStory, Places::Story);
@@ -186,10 +186,8 @@ void TFrmMain::OpenComic(int n) {
     BLeftSkipDis->SetVisible(n == 1);
     BRightSkipDis->SetVisible(n != 1 && n == ComicCount);
     ISample->SetPicture(FrmSelect->Thumbnail(CurrentComic)->Picture());
-    TPicture empty;
-    empty.Bitmap(); // an empty bitmap, as a missing picture file gives
-    PTitle->SetPicture(empty);
-    PSub->SetPicture(empty);
+    ClearPicture(*PTitle);
+    ClearPicture(*PSub);
     MData->Lines().Clear();
     MStory->Lines().Clear();
     LStory->SetCaption("");

@@ -96,7 +96,7 @@ void TFrmSelect::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
 void TFrmSelect::LayoutSelector() {
     PSelect->SetColor(clBlack);
     SetPlace(*PSelect, Places::Shelf);
-    PSelect->SetGifFileName(DataDir + SelectionPicture);
+    LoadFixedPicture(*PSelect, DataDir + SelectionPicture);
     const int width = ReadSettingNumber(Settings::ThumbnailWidth);
     const int height = ReadSettingNumber(Settings::ThumbnailHeight);
     for (int n = 1; n <= ComicCount; ++n) {

@@ -45,10 +45,11 @@ public:
         startForm(*form);
     }
 
-    // The program entry's last resort: runs `program` and gives 0, or, when
-    // an error escapes it, shows the error as the general error handler does
-    // (printed in UTF-8 on the standard error when no window system has been
-    // started) and gives 1, rather than ending the process.
+    // Runs `program` and gives 0, or, when an error escapes it, shows the
+    // error as the general error handler does (printed in UTF-8 on the
+    // standard error when no window system has been started) and gives 1,
+    // rather than ending the process. The program entry's last resort, and
+    // the barrier around a step that what follows it must outlive.
     int RunGuarded(const std::function<void()>& program);
 
     TForm* MainForm() const { return mainForm_; }

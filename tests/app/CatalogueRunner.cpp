@@ -6,14 +6,18 @@
 // answered Yes.
 //
 // Every box is printed on standard output, its text in UTF-8, one a line, and
-// answered OK or No (the last quit question Yes). Each step runs as an event
-// of the window system does, so that an error in it ends in the error box and
-// the visit goes on. Exits 0 when the visit has ended the application.
+// answered OK or No (the last quit question Yes). So is each screen the
+// visit reaches, on a line of its own starting with "> ": the opening, the
+// selection screen and every comic opened from it, with the sizes and places
+// that tell which of their pictures show. Each step runs as an event of the
+// window system does, so that an error in it ends in the error box and the
+// visit goes on. Exits 0 when the visit has ended the application.
 #include "Application.h"
 #include "Koma.h"
 #include "Main.h"
 #include "Program.h"
 #include "Select.h"
+#include "SysUtils.h"
 #include "SystemPaths.h"
 #include "WindowEvents.h"
 
@@ -36,14 +40,42 @@ void click(TFrmMain* form, void (TFrmMain::*handler)(TObject*, TMouseButton, TSh
     step([=] { (form->*handler)(control, mbLeft, {}, 0, 0); });
 }
 
-// Opens comic n from the selection screen; true when the viewer shows it.
+std::string size(const TControl& control) {
+    return std::to_string(control.Width()) + "x" + std::to_string(control.Height());
+}
+
+void printScreen(const std::string& line) {
+    std::printf("> %s\n", DisplayText(line).c_str());
+    std::fflush(stdout);
+}
+
+// The screen that shows, the opening's and the selection screen's picture
+// panels by their sizes (0x0 without their picture).
+void printOpeningOrSelection() {
+    if (FrmMain->Visible() && FrmMain->POpen->Visible())
+        printScreen("opening " + size(*FrmMain->POpen));
+    else if (FrmSelect->Visible())
+        printScreen("selection " + size(*FrmSelect->PSelect));
+}
+
+// Opens comic n from the selection screen; true when the viewer shows it,
+// which is then printed: the counter, the page and its picture, and where
+// the page lies (its left is the width of the viewer's background).
 bool openFromSelection(int n) {
     step([n] { FrmSelect->ISampleMouseUp(FrmSelect->Thumbnail(n), mbLeft, {}, 0, 0); });
-    return FrmMain->Visible();
+    if (!FrmMain->Visible())
+        return false;
+    const TTechPanel& page = *FrmMain->PSub;
+    printScreen("comic " + FrmMain->LComicNo->Caption() + " page " + std::to_string(CurrentPage) +
+                ": " + ExtractFileName(page.GifFileName()) + " " + size(page) + " at " +
+                std::to_string(page.Left()) + "," + std::to_string(page.Top()));
+    return true;
 }
 
 void visit() {
+    printOpeningOrSelection();
     step([] { FrmMain->POpenClick(FrmMain->POpen); });
+    printOpeningOrSelection();
 
     int firstShown = 0;
     for (int n = 1; n <= ComicCount; ++n) {

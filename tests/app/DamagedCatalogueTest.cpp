@@ -21,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <span>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
@@ -159,6 +160,23 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
+// The boxes among the runner's lines, without the screens it reached.
+std::vector<std::string> boxesIn(const std::vector<std::string>& output) {
+    std::vector<std::string> result;
+    for (const std::string& line : output)
+        if (!line.starts_with("> "))
+            result.push_back(line);
+    return result;
+}
+
+// The runner ended by itself, with status 0.
+void expectEndedByItself(const ChildRun& run) {
+    ASSERT_FALSE(run.hung) << "still running after 60 s\n" << run.err;
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << "\n"
+                                       << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+}
+
 // The catalogue folder, for the rows to damage; names are below the folder,
 // in the file system's bytes.
 class Folder {
@@ -180,6 +198,10 @@ public:
         remove(name);
         if (mkfifo(path(name).c_str(), 0644) != 0)
             throw std::runtime_error("mkfifo failed");
+    }
+    // The file stays, and no one but root may read it.
+    void noPermissionOn(const std::string& name) const {
+        std::filesystem::permissions(root_ / name, std::filesystem::perms::none);
     }
     // A link to itself: it exists but cannot be read.
     void linkLoopInstead(const std::string& name) const {
@@ -285,6 +307,11 @@ struct DamagedCatalogue {
     std::vector<std::string> boxes;
     std::string folder = "koma"; // the catalogue's folder name, in bytes
     bool onWindows = true;       // whether a Windows folder can hold such damage
+    bool forRoot = true;         // whether the damage holds for root, who reads every file
+    // When set, the run shows its first box and then exactly the screens and
+    // boxes of the good catalogue damaged this way instead, comic 1 opening
+    // at page 1 among them.
+    std::function<void(const Folder&)> sameAs;
 };
 
 std::vector<DamagedCatalogue> damagedCatalogues() {
@@ -438,6 +465,33 @@ std::vector<DamagedCatalogue> damagedCatalogues() {
                                 const Folder& f) { damage(f, file); },
                             onlyTheQuitQuestion});
         }
+
+    // The screens' fixed pictures there but unreadable: one box at start,
+    // then the viewer goes on as without the picture.
+    const struct {
+        const char* name;
+        std::function<void(const Folder&, const std::string&)> damage;
+        bool onWindows;
+        bool forRoot;
+    } unreadable[] = {
+        {"Fifo", [](const Folder& f, const std::string& name) { f.fifoInstead(name); }, false,
+         true},
+        {"LinkLoop", [](const Folder& f, const std::string& name) { f.linkLoopInstead(name); },
+         true, true},
+        {"NoPermission", [](const Folder& f, const std::string& name) { f.noPermissionOn(name); },
+         true, false},
+    };
+    for (const auto& fault : unreadable)
+        for (const auto& picture : std::span(pictures).first(3)) {
+            const std::string file = picture.file;
+            rows.push_back(
+                {.name = std::string(fault.name) + picture.name,
+                 .damage = [damage = fault.damage, file](const Folder& f) { damage(f, file); },
+                 .boxes = boxes({{cannotOpen(file), 1}}),
+                 .onWindows = fault.onWindows,
+                 .forRoot = fault.forRoot,
+                 .sameAs = [file](const Folder& f) { f.remove(file); }});
+        }
     return rows;
 }
 
@@ -451,6 +505,8 @@ TEST_P(DamagedCatalogueRun, ShowsTheDocumentedBoxesAndEndsWithinTheMemoryBound) 
     const DamagedCatalogue& row = GetParam();
     if (windowsRunner() && !row.onWindows)
         GTEST_SKIP() << "Windows has no pipes in folders and no names that are no text";
+    if (!row.forRoot && geteuid() == 0)
+        GTEST_SKIP() << "root reads a file whatever its permissions";
     TempDir dir;
     const Folder folder(dir.path() / row.folder);
     writeGoodCatalogue(folder);
@@ -458,10 +514,7 @@ TEST_P(DamagedCatalogueRun, ShowsTheDocumentedBoxesAndEndsWithinTheMemoryBound) 
 
     const std::string path = (dir.path() / row.folder).string();
     const ChildRun run = runCatalogue(path, std::chrono::seconds(60));
-    ASSERT_FALSE(run.hung) << "still running after 60 s\n" << run.err;
-    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << "\n"
-                                       << run.err;
-    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+    ASSERT_NO_FATAL_FAILURE(expectEndedByItself(run));
 
     std::vector<std::string> expected;
     for (std::string text : row.boxes) {
@@ -475,12 +528,33 @@ TEST_P(DamagedCatalogueRun, ShowsTheDocumentedBoxesAndEndsWithinTheMemoryBound) 
         }
         expected.push_back(text);
     }
-    EXPECT_EQ(lines(run.out), expected);
+    EXPECT_EQ(boxesIn(lines(run.out)), expected);
     RecordProperty("peak_kib", std::to_string(run.peakKilobytes));
 #if !defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer's shadow memory and quarantine make the peak meaningless.
     EXPECT_LT(run.peakKilobytes, 256 * 1024) << "peak resident memory in KiB";
 #endif
+
+    if (row.sameAs) {
+        TempDir otherDir;
+        const Folder other(otherDir.path() / row.folder);
+        writeGoodCatalogue(other);
+        row.sameAs(other);
+        const ChildRun reference =
+            runCatalogue((otherDir.path() / row.folder).string(), std::chrono::seconds(60));
+        ASSERT_NO_FATAL_FAILURE(expectEndedByItself(reference));
+        std::vector<std::string> shown = {expected.front()};
+        for (const std::string& line : lines(reference.out))
+            shown.push_back(line);
+        EXPECT_EQ(lines(run.out), shown) << "the box, then what the other catalogue shows";
+        const std::vector<std::string> output = lines(run.out);
+        const auto comic = std::find_if(output.begin(), output.end(), [](const std::string& line) {
+            return line.starts_with("> comic ");
+        });
+        ASSERT_NE(comic, output.end()) << "no comic opened";
+        EXPECT_TRUE(comic->starts_with("> comic 1/3 page 1: C0101.gif 296x420 at "))
+            << "the first comic opened: " << *comic;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedCatalogueRun, testing::ValuesIn(damagedCatalogues()),

@@ -80,16 +80,18 @@ void makeUnreadable(const TempDir& dir, const std::string& name) {
     ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0);
 }
 
+// A fixed picture of the screens is a step of its own: the windows' creation
+// goes on after it. A thumbnail stops the selection screen's layout.
 const struct UnreadableFile {
     const char* name;
     const char* file;
-    bool viewerComplete; // the viewer's layout and the catalogue were done
+    bool selectorComplete; // the selection screen's layout and the opening's timer were done
 } unreadableFiles[] = {
-    {"Opening", "Data/Shl00.gif", false},
-    {"ViewerBackground", "Data/Shl01.gif", false},
+    {"Opening", "Data/Shl00.gif", true},
+    {"ViewerBackground", "Data/Shl01.gif", true},
     {"SelectionBackground", "Data/Shl02.gif", true},
-    {"FirstThumbnail", "Data/Ph01.gif", true},
-    {"LastThumbnail", "Data/Ph03.gif", true},
+    {"FirstThumbnail", "Data/Ph01.gif", false},
+    {"LastThumbnail", "Data/Ph03.gif", false},
 };
 
 class UnreadableAtStartup : public Startup, public testing::WithParamInterface<UnreadableFile> {};
@@ -109,8 +111,10 @@ TEST_P(UnreadableAtStartup, ShowsTheErrorBoxAndGoesOn) {
     ASSERT_NE(FrmSelect, nullptr);
     EXPECT_EQ(application->MainForm(), FrmMain);
     EXPECT_EQ(application->Title(), "見本"_sjis) << "the start-up went on after the box";
-    EXPECT_EQ(Catalogue[1] != nullptr && !Catalogue[1]->DataFile.empty(),
-              GetParam().viewerComplete);
+    EXPECT_TRUE(Catalogue[1] != nullptr && !Catalogue[1]->DataFile.empty())
+        << "the viewer's layout read the catalogue";
+    EXPECT_EQ(FrmSelect->Thumbnail(3)->Tag() == 3 && FrmMain->Tmr->Enabled(),
+              GetParam().selectorComplete);
     expectTheProgramAnswers(boxes);
 }
 
