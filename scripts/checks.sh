@@ -29,6 +29,9 @@
 #   window_placed WIDTH HEIGHT SEARCH...
 #       a window that xdotool's search SEARCH finds shows a client area of
 #       WIDTH x HEIGHT: sets `left` and `top` to its corner on the screen.
+#   centred_on_black PNG WIDTH HEIGHT
+#       what is not black in the screenshot PNG is WIDTH x HEIGHT, centred
+#       to within three pixels: sets `left` and `top` to its corner.
 failures=${failures:-0}
 expect_seconds=${expect_seconds:-0}
 
@@ -101,4 +104,15 @@ window_placed() { # width, height, search...
         fi
     done
     return 1
+}
+
+centred_on_black() { # png, width, height
+    local size shown
+    size="$(identify -format '%w %h' "$1")"
+    shown="$(convert "$1" -format '%@' info:)"
+    [[ "$shown" =~ ^$2x$3\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    left="${BASH_REMATCH[1]}"
+    top="${BASH_REMATCH[2]}"
+    local off_x=$((left - (${size% *} - $2) / 2)) off_y=$((top - (${size#* } - $3) / 2))
+    [ "$off_x" -ge -3 ] && [ "$off_x" -le 3 ] && [ "$off_y" -ge -3 ] && [ "$off_y" -le 3 ]
 }

@@ -11,6 +11,7 @@ koma_packages=(
     dbus at-spi2-core python3-pyatspi
     dpkg-dev desktop-file-utils appstream groff-base librsvg2-bin patchelf qt6-wayland
     libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev
+    sway grim wtype jq libwayland-dev libwayland-bin
 )
 
 koma_install_missing() {

@@ -238,7 +238,14 @@ FormWidget* QtWindowSystem::FullScreenForm() const {
     return nullptr;
 }
 
+// X11 grants a window the pointer when asked. A Wayland compositor grants it
+// to popups alone (Qt's plugin says so on the standard error at every grab
+// and release it is asked for), and holds the pointer for the surface that
+// took the press itself, from the press to the last release, wherever the
+// pointer goes: there the capture needs nothing asked.
 void QtWindowSystem::CapturePointer(NativeWindow& window) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
     grabber_ = &WidgetWindow::WidgetOf(window);
     grabber_->grabMouse();
 }

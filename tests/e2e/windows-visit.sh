@@ -22,6 +22,7 @@ catalogue="$(realpath "${2:-$(dirname "$1")}")"
 golden="$(cd "$(dirname "$0")" && pwd)/golden-windows"
 tools=(xdotool xwininfo import convert compare)
 source "$(dirname "$0")/wine-session.sh"
+source "$(dirname "$0")/visit-steps.sh"
 load_places
 expect_seconds=15
 left=0
@@ -89,86 +90,11 @@ read -r sample_left sample_top _ _ <<<"$(place FrmMain_PSub)"
 expect "the opening shows in a $width x $height client area" placed "$width" "$height"
 expect "the opening picture" shows Shl00.gif $(place FrmMain_POpen)
 expect "1-opening.png is its golden copy" screen_is_golden 1-opening.png
-expect "the selection screen after the opening's two seconds" \
-    shows Shl02.gif 0 0 "$width" "$thumbnail_top"
-for n in 1 2 3 4 5 6; do
-    expect "the thumbnail of comic $n" shows "Ph0$n.gif" $(place "FrmSelect_ISample$n")
-done
-expect "2-selection.png is its golden copy" screen_is_golden 2-selection.png
-
-click_on FrmSelect_ISample1
-expect "comic 1 at page 1" shows C0101.gif $(place FrmMain_PSub)
-expect "comic 1's title picture" shows Title01.gif $(place FrmMain_PTitle)
-expect "3-comic-page1.png is its golden copy" screen_is_golden 3-comic-page1.png
-click_on FrmMain_BRight
-expect "the next-page arrow shows page 2" shows C0102.gif $(place FrmMain_PSub)
-expect "4-comic-page2.png is its golden copy" screen_is_golden 4-comic-page2.png
-click_on FrmMain_BBuy
-expect "the buy button opens the panel over the page" buy_panel_open
-expect "5-buy-panel.png is its golden copy" screen_is_golden 5-buy-panel.png
-click_on FrmMain_BBuy
-expect "the buy button closes the panel: page 2 again" shows C0102.gif $(place FrmMain_PSub)
-
-# The arrows, clicked and then by keys: each step and the page it shows.
-page_steps() { # "click" or "key"
-    local how="$1" input page description
-    while read -r input page description; do
-        if [ "$how" = click ]; then click_on "$input"; else key "$input"; fi
-        expect "$description" shows "$page" $(place FrmMain_PSub)
-    done
-}
-page_steps click <<'STEPS'
-FrmMain_BLeft      C0101.gif the previous-page arrow shows page 1
-FrmMain_BRightSkip C0201.gif the next-comic arrow shows comic 2
-FrmMain_BLeftSkip  C0101.gif the previous-comic arrow shows comic 1
-STEPS
-page_steps key <<'STEPS'
-Right       C0102.gif → turns to page 2
-Left        C0101.gif ← turns back to page 1
-shift+Right C0201.gif Shift+→ goes to comic 2
-Next        C0301.gif Page Down goes to comic 3
-Prior       C0201.gif Page Up goes back to comic 2
-STEPS
-click_on FrmMain_BSelect
-expect "MENU goes back to the selection screen" shows Shl02.gif 0 0 "$width" "$thumbnail_top"
-click_on FrmSelect_ISample2
-expect "the second thumbnail opens comic 2" shows C0201.gif $(place FrmMain_PSub)
-key b
-expect "B opens the buy panel" buy_panel_open
-key Escape
-expect "Esc closes it" shows C0201.gif $(place FrmMain_PSub)
-key Tab
-key Return
-expect "Tab focuses the buy button and Enter presses it" buy_panel_open
-key b
-key m
-expect "M goes back to the selection screen" shows Shl02.gif 0 0 "$width" "$thumbnail_top"
-key 3
-expect "3 opens comic 3" shows C0301.gif $(place FrmMain_PSub)
-key BackSpace
-expect "Backspace goes back to the selection screen" shows Shl02.gif 0 0 "$width" "$thumbnail_top"
-key Tab
-key Return
-expect "Tab and Enter open comic 1" shows C0101.gif $(place FrmMain_PSub)
-
-# The key map and the quit question are boxes of their own.
-key F1
-expect "F1 shows the key map" a_box_too
-key Return
-expect "Enter closes it" one_window
-key Escape
-expect "Esc asks the quit question" a_box_too
-key Escape
-expect "Esc answers No: the viewer stays" one_window
-expect "and still runs" running
-click_on FrmMain_BQuit
-expect "QUIT asks the quit question" a_box_too
-key Return
-expect "Enter answers No, the default" one_window
-key q
-expect "Q asks the quit question" a_box_too
-key y
-expect "Y answers Yes: the viewer ends" ended
+visit_selection_screen
+visit_first_comic
+visit_arrows
+visit_menu_and_keys
+visit_boxes_and_quit
 
 rm "$data/Data02.txt"
 start_viewer

@@ -49,18 +49,12 @@ key F11
 scale_num=3
 # What is not black on the screen: the window at 3 x, centred to within a
 # pixel of the window's own (three device pixels).
-centred_on_black() {
+window_centred_on_black() {
     import -window root "$work/screen.png"
-    local shown
-    shown="$(convert "$work/screen.png" -format '%@' info:)"
-    [[ "$shown" =~ ^$(device "$width")x$(device "$height")\+([0-9]+)\+([0-9]+)$ ]] || return 1
-    left="${BASH_REMATCH[1]}"
-    top="${BASH_REMATCH[2]}"
-    local off_x=$((left - (2000 - $(device "$width")) / 2)) off_y=$((top - (1400 - $(device "$height")) / 2))
-    [ "$off_x" -ge -3 ] && [ "$off_x" -le 3 ] && [ "$off_y" -ge -3 ] && [ "$off_y" -le 3 ]
+    centred_on_black "$work/screen.png" "$(device "$width")" "$(device "$height")"
 }
 expect "F11 fills the screen" placed 2000 1400
-expect "the window at 3 x, centred on black" centred_on_black
+expect "the window at 3 x, centred on black" window_centred_on_black
 expect "the page in 3 x 3 blocks" shows C0102.gif $(place FrmMain_PSub)
 expect "the background in 3 x 3 blocks" shows Shl01.gif 0 0 "$title_left" "$title_top"
 click_on FrmMain_BRight
