@@ -20,6 +20,21 @@ FormWidget* FormWidget::Of(QWidget* widget) {
     return nullptr;
 }
 
+// A Wayland compositor puts a window on the screen only once it has a
+// picture, a round trip after it is shown, while the window hidden next is
+// gone at once: the screen between the two would be bare for a frame or
+// more. So the window that appears waits until it has been exposed and
+// painted, and the one hidden after it goes only then. (X11 maps a window
+// at once.)
+void FormWidget::SetVisible(bool visible) {
+    const bool appears = visible && isWindow() && !isVisible();
+    WidgetWindow::SetVisible(visible);
+    if (!appears || !QtWindowSystem::OnWayland())
+        return;
+    QtWindowSystem::Instance().WaitFor(
+        [this] { return windowHandle() && windowHandle()->isExposed(); }, 1000);
+}
+
 void FormWidget::SetFrame(TBorderIcons icons, TFormBorderStyle style) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (icons.Contains(biSystemMenu))

@@ -14,6 +14,10 @@ public:
     // standing for the form it shows.
     static FormWidget* Of(QWidget* widget);
 
+    // Under Wayland a window that appears returns once its first frame is
+    // painted (a second at most), the user's input left waiting: see the
+    // source.
+    void SetVisible(bool visible) override;
     void SetFrame(TBorderIcons icons, TFormBorderStyle style) override;
     void Place(const TRect& bounds, bool sizeable) override;
     void SetTitle(const std::string& title) override;

@@ -135,6 +135,10 @@ QtWindowSystem& QtWindowSystem::Instance() {
     return dynamic_cast<QtWindowSystem&>(WindowSystem::Current());
 }
 
+bool QtWindowSystem::OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 std::unique_ptr<NativeWindow> QtWindowSystem::CreateWindow(TWinControl& control) {
     return std::make_unique<ControlWidget>(control);
 }
@@ -244,7 +248,7 @@ FormWidget* QtWindowSystem::FullScreenForm() const {
 // took the press itself, from the press to the last release, wherever the
 // pointer goes: there the capture needs nothing asked.
 void QtWindowSystem::CapturePointer(NativeWindow& window) {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (OnWayland())
         return;
     grabber_ = &WidgetWindow::WidgetOf(window);
     grabber_->grabMouse();

@@ -24,6 +24,8 @@ public:
     ~QtWindowSystem() override;
 
     static QtWindowSystem& Instance();
+    // Whether Qt draws on a Wayland compositor.
+    static bool OnWayland();
 
     std::unique_ptr<NativeWindow> CreateWindow(TWinControl& control) override;
     std::unique_ptr<NativeForm> CreateForm(TForm& form) override;

@@ -10,9 +10,9 @@
 # a press released outside the window turns no page; the buy panel, MENU,
 # the digits, Tab and Enter; the zoom to 2 x and back, full screen at 3 x
 # and back; F1, the quit question answered No and Yes; the selection screen
-# and the viewer appear where the window before them was; and the viewer
-# says nothing on its standard error all along (no grab that Wayland
-# refuses is asked for).
+# and the viewer appear where the window before them was, with no bare
+# screen between them; and the viewer says nothing on its standard error
+# all along (no grab that Wayland refuses is asked for).
 #
 #   tests/e2e/wayland-visit.sh KOMA VIRTUAL_POINTER
 #
@@ -152,6 +152,36 @@ expect "released outside the window: still comic 2 at page 1" shows C0201.gif $(
 expect "and the arrow as before" arrow_shows
 click_on FrmMain_BRight
 expect "the next click on the arrow is one: page 2" shows C0202.gif $(place FrmMain_PSub)
+
+# The window that appears waits for its first frame before the one it
+# replaces hides: between the viewer and the selection screen the screen is
+# never bare. The window's centre, watched while the screens change, never
+# shows the desktop (the colour of the output's corner, where no window is).
+pixel_at() { # x, y on the screen: "red green blue"
+    in_session grim -t ppm -g "$1,$2 1x1" - | tail -c 3 | od -An -tu1 | xargs
+}
+desktop="$(pixel_at 1 1)"
+watch_centre() { # file: thirty looks at the window's centre, two seconds or so
+    local look
+    for look in $(seq 30); do
+        pixel_at $((left + width / 2)) $((top + height / 2))
+    done >"$1"
+}
+never_bare() { ! grep -qx "$desktop" "$1"; }
+for round in 1 2; do
+    watch_centre "$work/to-selection-$round" &
+    watcher=$!
+    key m
+    wait "$watcher"
+    expect "M, round $round: the selection screen" shows Shl02.gif 0 0 "$width" "$thumbnail_top"
+    expect "and the screen never bare on the way" never_bare "$work/to-selection-$round"
+    watch_centre "$work/to-viewer-$round" &
+    watcher=$!
+    key 2
+    wait "$watcher"
+    expect "2, round $round: comic 2" shows C0201.gif $(place FrmMain_PSub)
+    expect "and the screen never bare on the way" never_bare "$work/to-viewer-$round"
+done
 
 visit_menu_and_keys
 expect "after MENU and back, the viewer where it was" still_at "$width" "$height"
