@@ -10,8 +10,8 @@
 # sway refuses to run as root: a test started as root runs the session, the
 # viewer and every client of it as the unprivileged user nobody, in a scratch
 # folder `work` of that user's (with the private XDG_RUNTIME_DIR), on copies
-# of the viewer and its catalogue, which nobody may not reach where the build
-# lies. It brings in scripts/checks.sh with the places of the viewer's
+# of the viewer and its catalogue: where the build lies, that user may not
+# reach them. It brings in scripts/checks.sh with the places of the viewer's
 # controls; each check waits up to 15 seconds for its condition.
 #
 #   in_session COMMAND [ARG...]   runs a client of the session, as its user
