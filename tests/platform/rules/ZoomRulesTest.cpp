@@ -149,4 +149,25 @@ TEST_F(ZoomRules, WithoutAFrameSizeTheZoomStaysAtOne) {
     EXPECT_EQ(zoom().Zoom(), 1);
 }
 
+// A window is centred in an area, and kept from its top and left edges on the
+// side where it is the larger.
+TEST(CentredIn, CentresEachSideAndNeverLeavesTheAreasTopOrLeft) {
+    const struct {
+        const char* name;
+        TRect area;
+        int width, height;
+        TPoint corner;
+    } cases[] = {
+        {"smaller both ways", Bounds(0, 0, 1920, 1080), 200, 150, {860, 465}},
+        {"an odd margin rounds down", Bounds(0, 0, 1921, 1081), 200, 150, {860, 465}},
+        {"an area away from the origin", Bounds(1920, 40, 1280, 984), 600, 420, {2260, 322}},
+        {"wider than the area", Bounds(10, 20, 1000, 800), 1200, 400, {10, 220}},
+        {"higher than the area", Bounds(10, 20, 1000, 800), 600, 900, {210, 20}},
+        {"larger both ways", Bounds(10, 20, 1000, 800), 1200, 900, {10, 20}},
+        {"exactly the area", Bounds(10, 20, 1000, 800), 1000, 800, {10, 20}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CentredIn(c.area, c.width, c.height), c.corner) << c.name;
+}
+
 } // namespace
