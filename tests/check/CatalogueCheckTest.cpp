@@ -262,6 +262,23 @@ const DamagedCatalogue damagedCatalogues[] = {
      write("Data/Ph05.gif", twoColourGif(96, 120)),
      {{"picture.smaller", "Data/Ph05.gif", 0}},
      1},
+    // The title's box is 252 x 52: one pixel past it either way.
+    {"PictureOneColumnWiderThanItsBox",
+     write("Data/Title04.gif", twoColourGif(253, 52)),
+     {{"picture.larger", "Data/Title04.gif", 0}},
+     1},
+    {"PictureOneRowHigherThanItsBox",
+     write("Data/Title04.gif", twoColourGif(252, 53)),
+     {{"picture.larger", "Data/Title04.gif", 0}},
+     1},
+    {"PictureOneColumnNarrowerThanItsBox",
+     write("Data/Title04.gif", twoColourGif(251, 52)),
+     {{"picture.smaller", "Data/Title04.gif", 0}},
+     1},
+    {"PictureOneRowLowerThanItsBox",
+     write("Data/Title04.gif", twoColourGif(252, 51)),
+     {{"picture.smaller", "Data/Title04.gif", 0}},
+     1},
     {"AnimatedPicture",
      write("Data/C0604.gif", picture(296, 420, 2, -1)),
      {{"picture.animated", "Data/C0604.gif", 0}},
@@ -272,6 +289,12 @@ const DamagedCatalogue damagedCatalogues[] = {
      0},
     {"TextTooLarge",
      write("Data/Buy01.txt", std::string(70000, 'x')),
+     {{"text.too-large", "Data/Buy01.txt", 0}},
+     2},
+    // A text box holds 65,535 bytes; the checker reads one more.
+    {"TextAtTheTextBoxsLimit", write("Data/Buy01.txt", std::string(65535, 'x')), {}, 0},
+    {"TextOneByteOverTheTextBoxsLimit",
+     write("Data/Buy01.txt", std::string(65536, 'x')),
      {{"text.too-large", "Data/Buy01.txt", 0}},
      2},
     {"TextInUtf8",
@@ -326,6 +349,17 @@ TEST_P(CatalogueCheck, FindsExactlyTheDamage) {
     EXPECT_EQ(exitCode, GetParam().exitCode);
 }
 
+// The checker reads no more of a text than the text box's limit and one byte,
+// and tells the whole file's size.
+TEST_F(CatalogueCheck, TellsTheWholeSizeOfATextTooLarge) {
+    folder.write("Data/Story03.txt", std::string(100003, 'x'));
+    const TCheckReport report = CheckCatalogue(folder.path().string(), "koma");
+    ASSERT_EQ(report.Findings().size(), 1u);
+    EXPECT_EQ(report.Findings()[0].Kind, "text.too-large");
+    EXPECT_NE(report.Findings()[0].Message.find("（100003 バイト）"), std::string::npos)
+        << report.Findings()[0].Message;
+}
+
 // `gif`, a picture of a global colour table of two colours, with a comment
 // before its image that makes the file `size` bytes long.
 std::string withCommentBefore(const std::string& gif, std::size_t size) {
@@ -348,13 +382,16 @@ std::string withCommentBefore(const std::string& gif, std::size_t size) {
 
 // The viewer's loader reads the first 64 MiB of a file (GifLoader.h): a page
 // whose image lies within them shows, one whose image goes past them shows
-// nothing. The checker reads as far and says so exactly then.
+// nothing. The image ends with the empty block after its data, the byte
+// before the file's last: within, that block is the last byte read; past, it
+// is the first byte not read. The checker reads as far and says so exactly
+// then.
 TEST_F(CatalogueCheck, ReadsAPictureAsFarAsTheViewer) {
     constexpr std::size_t viewerReads = std::size_t{64} << 20;
     const std::string page = twoColourGif(Places::Page.Width, Places::Page.Height);
     for (const bool past : {false, true}) {
-        const std::string path = folder.write(
-            "Data/C0101.gif", withCommentBefore(page, viewerReads + (past ? page.size() / 2 : 0)));
+        const std::string path =
+            folder.write("Data/C0101.gif", withCommentBefore(page, viewerReads + (past ? 2 : 1)));
         TBitmap shown;
         LoadGifFile(path, shown);
         EXPECT_EQ(shown.Empty(), past) << "past: " << past;

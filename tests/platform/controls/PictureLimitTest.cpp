@@ -73,6 +73,7 @@ const SizeCase sizeCases[] = {
     {"A4At600Dpi", 4960, 7016, true},
     {"AtTheLimit", 4096, 10240, true},
     {"OneRowOverTheLimit", 4096, 10241, false},
+    {"OnePixelOverTheLimit", 2419, 17339, false}, // 41,943,041 pixels
     {"WideAndLowOverTheLimit", 65535, 641, false},
     {"Square16384", 16384, 16384, false},
     {"Largest65535", 65535, 65535, false},
