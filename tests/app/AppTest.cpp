@@ -93,9 +93,13 @@ TEST_F(Viewer, SettingsPlaceTheThumbnailsAndCountTheComics) {
 }
 
 TEST_F(Viewer, MoreThanSixComicsAreCutToSix) {
-    writeCatalogue("[Application]\r\nMaxComicNum=9\r\n");
-    start();
-    EXPECT_EQ(ComicCount, 6);
+    for (const auto& [written, count] : {std::pair{9, 6}, {7, 6}, {6, 6}, {5, 5}}) {
+        writeCatalogue("[Application]\r\nMaxComicNum=" + std::to_string(written) + "\r\n");
+        start();
+        EXPECT_EQ(ComicCount, count) << "MaxComicNum=" << written;
+        EXPECT_EQ(FrmSelect->Thumbnail(6)->Visible(), count == 6) << "MaxComicNum=" << written;
+        DestroyWindows();
+    }
 }
 
 TEST_F(Viewer, OpeningEndsWithTheTimerThenAThumbnailOpensItsComic) {
