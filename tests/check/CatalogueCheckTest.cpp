@@ -3,6 +3,7 @@
 #include "CatalogueCheck.h"
 
 #include "Bitmap.h"
+#include "Catalogue.h"
 #include "CodePage.h"
 #include "GifLoader.h"
 #include "GifWriter.h"
@@ -358,6 +359,28 @@ TEST_F(CatalogueCheck, TellsTheWholeSizeOfATextTooLarge) {
     EXPECT_EQ(report.Findings()[0].Kind, "text.too-large");
     EXPECT_NE(report.Findings()[0].Message.find("（100003 バイト）"), std::string::npos)
         << report.Findings()[0].Message;
+}
+
+// The story's box shows as many lines as its height holds, whatever the
+// font's: a story of exactly that many lines shows whole, one of a line more
+// hides a line.
+TEST_F(CatalogueCheck, TellsOfAStoryOnlyFromTheLineThatDoesNotFit) {
+    int shown = 0;
+    {
+        const TCatalogue catalogue(folder.path().string(), "koma");
+        shown = catalogue.StoryLinesShown();
+    }
+    ASSERT_GT(shown, 1);
+    for (const int lines : {shown, shown + 1}) {
+        std::string story;
+        for (int line = 1; line <= lines; ++line)
+            story += "第" + std::to_string(line) + "行\r\n";
+        folder.write("Data/Story02.txt", fromUtf8(story));
+        int exitCode = -1;
+        const std::vector<Expected> hidden = {{"text.story-hidden", "Data/Story02.txt", 0}};
+        EXPECT_EQ(check(exitCode), lines > shown ? hidden : std::vector<Expected>{})
+            << lines << " lines, " << shown << " shown";
+    }
 }
 
 // `gif`, a picture of a global colour table of two colours, with a comment
