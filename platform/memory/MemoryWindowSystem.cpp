@@ -23,11 +23,12 @@ TPoint offset(TPoint point, TPoint by) {
 // Paints into a MemorySurface, clipped to what is being painted.
 class SurfacePainter : public PaintSurface {
 public:
-    // Clipped to `area` of the surface, or to the whole of it.
-    explicit SurfacePainter(MemorySurface& surface, const std::optional<TRect>& area = std::nullopt)
+    explicit SurfacePainter(MemorySurface& surface)
+        : SurfacePainter(surface, Bounds(0, 0, surface.Width, surface.Height)) {}
+    // Clipped to `area` of the surface.
+    SurfacePainter(MemorySurface& surface, const TRect& area)
         : surface_(surface),
-          clip_(intersection(Bounds(0, 0, surface.Width, surface.Height),
-                             area.value_or(Bounds(0, 0, surface.Width, surface.Height)))) {}
+          clip_(intersection(Bounds(0, 0, surface.Width, surface.Height), area)) {}
 
     void FillRect(const TRect& rect, TColor color) override {
         const TRect area = intersection(moved(rect), clip_);

@@ -316,6 +316,10 @@ TEST(AppTitle, LongTitlesAreCutForTheQuestionOnly) {
     SetAppTitle(title);
     EXPECT_EQ(guiApplication().Title(), title);
     EXPECT_EQ(QuestionCaption, std::string(254, 'x')) << "never half a character";
+    SetAppTitle(std::string(256, 'y'));
+    EXPECT_EQ(QuestionCaption, std::string(255, 'y')) << "255 bytes, one past them cut";
+    SetAppTitle(std::string(255, 'y'));
+    EXPECT_EQ(QuestionCaption, std::string(255, 'y'));
     SetAppTitle("短い"_sjis);
     EXPECT_EQ(QuestionCaption, "短い"_sjis);
 }
