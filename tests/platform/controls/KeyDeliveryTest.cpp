@@ -5,7 +5,6 @@
 // keys with the keypad's modifier. The window hears each as the platform's
 // key with Shift, Ctrl and Alt as held, whichever of its controls has Qt's
 // focus.
-#include "CaseName.h"
 #include "Form.h"
 #include "GuiApplication.h"
 #include "ProbeForm.h"
@@ -16,7 +15,6 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <string>
 
 namespace {
@@ -49,10 +47,6 @@ struct Delivered {
     const char* heard; // nullptr: the window hears nothing
 };
 
-void PrintTo(const Delivered& row, std::ostream* out) {
-    *out << row.name;
-}
-
 const Delivered deliveries[] = {
     {"ShiftTab", Qt::Key_Backtab, Qt::ShiftModifier, "Tab Shift"},
     {"BacktabWithoutShift", Qt::Key_Backtab, Qt::NoModifier, "Tab Shift"},
@@ -83,7 +77,7 @@ const Delivered deliveries[] = {
     {"ShiftAlone", Qt::Key_Shift, Qt::ShiftModifier, nullptr},
 };
 
-class KeyDelivery : public testing::TestWithParam<Delivered> {
+class KeyDelivery : public testing::Test {
 protected:
     void SetUp() override {
         RegisterClass(TProbeImage::StaticClass());
@@ -113,19 +107,23 @@ protected:
     std::vector<std::string> keys;
 };
 
-TEST_P(KeyDelivery, TheWindowHearsThePlatformsKey) {
-    const Delivered& row = GetParam();
-    const std::vector<std::string> expected =
-        row.heard ? std::vector<std::string>{row.heard} : std::vector<std::string>{};
-    EXPECT_EQ(deliver(row), expected) << "with the window focused";
+// One window for the whole table: each key is delivered twice, to the
+// window and to its text box.
+TEST_F(KeyDelivery, TheWindowHearsThePlatformsKeyAsWindowSystemsDeliverIt) {
+    for (const Delivered& row : deliveries) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> expected =
+            row.heard ? std::vector<std::string>{row.heard} : std::vector<std::string>{};
+        editorOf(*form->MText).clearFocus();
+        guiApplication().ProcessMessages();
+        ASSERT_NE(QApplication::focusWidget(), &editorOf(*form->MText));
+        EXPECT_EQ(deliver(row), expected) << "with the window focused";
 
-    editorOf(*form->MText).setFocus();
-    guiApplication().ProcessMessages();
-    ASSERT_EQ(QApplication::focusWidget(), &editorOf(*form->MText));
-    EXPECT_EQ(deliver(row), expected) << "with the text box focused";
+        editorOf(*form->MText).setFocus();
+        guiApplication().ProcessMessages();
+        ASSERT_EQ(QApplication::focusWidget(), &editorOf(*form->MText));
+        EXPECT_EQ(deliver(row), expected) << "with the text box focused";
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(AsWindowSystemsDeliverThem, KeyDelivery, testing::ValuesIn(deliveries),
-                         CaseName());
 
 } // namespace
