@@ -31,7 +31,9 @@ std::string catalogueText() {
 // counts as settled (its text is kept, as for a publisher's Koma.ini);
 // 0: it has just been written (each read opens it).
 void BM_StartUpReads(benchmark::State& state) {
-    const ScopedProfileSettling settling(state.range(0) ? 0 : std::int64_t{1} << 62);
+    // A clock far after the file's change, or at 1970, long before it.
+    const std::int64_t now = state.range(0) ? std::int64_t{1} << 62 : 0;
+    const ScopedProfileClock clock([now] { return now; });
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "koma-bench";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "Koma.ini", std::ios::binary) << catalogueText();

@@ -8,15 +8,19 @@
 #include "Memo.h"
 #include "SysUtils.h"
 
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
 namespace {
 
-void checkBytes(const std::string& name, const std::string& bytes, TCheckReport& report) {
+// `bytes` are the file's first MemoTextLimit + 1 bytes, `size` its whole size.
+void checkBytes(const std::string& name, const std::string& bytes, std::int64_t size,
+                TCheckReport& report) {
     if (bytes.size() > MemoTextLimit) {
         report.Add({TSeverity::Error, "text.too-large", name, 0, 0,
-                    "65,535 バイトを超えています（" + std::to_string(bytes.size()) +
+                    "65,535 バイトを超えています（" + std::to_string(size) +
                         " バイト）。読者には「文字列の大きさが ﾒﾓ の制限を越えました」と表示され、"
                         "本文は表示されません"});
         return;
@@ -66,8 +70,13 @@ void CheckTexts(const TCatalogue& catalogue, TCheckReport& report) {
         if (contents.Status != FileStatus::Read)
             continue; // a file that cannot be read is reported with the files
         const std::string name = catalogue.Name(file.Path);
-        if (!again)
-            checkBytes(name, contents.Bytes, report);
+        if (!again) {
+            // Only the head is read: the size of a larger file is its stamp's.
+            const std::optional<FileStamp> stamp = ReadFileStamp(file.Path);
+            checkBytes(name, contents.Bytes,
+                       stamp ? stamp->Size : static_cast<std::int64_t>(contents.Bytes.size()),
+                       report);
+        }
         if (file.Comic != 0 && file.Setting == Settings::StoryFile.Path(file.Comic))
             checkStory(catalogue, file.Comic, name, report);
     }

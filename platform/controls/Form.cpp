@@ -158,7 +158,7 @@ void TForm::WindowMoved(TPoint topLeft) {
 
 void TForm::KeyDown(TKeyCode& key, TShiftState shift) {
     if (FocusMark::KeyPressed())
-        invalidateFocusMark();
+        invalidateFocusMarks();
     // The window's size is every window's, before any screen's keys.
     if (Application && Application->Zoom().TakeKey(key, shift)) {
         key = vkNone;
@@ -181,8 +181,15 @@ bool TForm::FocusMarkShown() const {
 
 void TForm::MousePressed() {
     if (FocusMark::KeyboardInUse())
-        invalidateFocusMark();
+        invalidateFocusMarks();
     FocusMark::MousePressed();
+}
+
+// The mark shows in every window or in none: each repaints where its own
+// mark lies.
+void TForm::invalidateFocusMarks() {
+    for (TForm* form : All())
+        form->invalidateFocusMark();
 }
 
 void TForm::invalidateFocusMark() {

@@ -105,6 +105,7 @@ protected:
 private:
     void applyWindowFlags();
     void invalidateFocusMark();
+    static void invalidateFocusMarks();
 
     NativeForm* frame_;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};

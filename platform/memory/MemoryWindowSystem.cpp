@@ -24,7 +24,11 @@ TPoint offset(TPoint point, TPoint by) {
 class SurfacePainter : public PaintSurface {
 public:
     explicit SurfacePainter(MemorySurface& surface)
-        : surface_(surface), clip_(Bounds(0, 0, surface.Width, surface.Height)) {}
+        : SurfacePainter(surface, Bounds(0, 0, surface.Width, surface.Height)) {}
+    // Clipped to `area` of the surface.
+    SurfacePainter(MemorySurface& surface, const TRect& area)
+        : surface_(surface),
+          clip_(intersection(Bounds(0, 0, surface.Width, surface.Height), area)) {}
 
     void FillRect(const TRect& rect, TColor color) override {
         const TRect area = intersection(moved(rect), clip_);
@@ -140,7 +144,9 @@ public:
     }
     bool Visible() const override { return visible_ && (!parent_ || parent_->Visible()); }
     void Invalidate(const std::optional<TRect>& area) override {
-        invalidated_.push_back(area.value_or(Bounds(0, 0, bounds_.Width(), bounds_.Height())));
+        const TRect rect = area.value_or(Bounds(0, 0, bounds_.Width(), bounds_.Height()));
+        invalidated_.push_back(rect);
+        unpainted_.push_back(rect);
     }
     void Repaint(const std::optional<TRect>& area) override { Invalidate(area); }
     void SetCursor(TCursor cursor) override { cursor_ = cursor; }
@@ -187,7 +193,9 @@ public:
         return Bounds(origin.X, origin.Y, bounds_.Width(), bounds_.Height());
     }
 
-    std::vector<TRect> invalidated_;
+    std::vector<TRect> invalidated_; // since the test last took them
+    std::vector<TRect> unpainted_;   // since the shown copy was last brought up to date
+    std::optional<MemorySurface> shown_;
     TCursor cursor_ = crDefault;
 
 private:
@@ -403,6 +411,22 @@ MemorySurface MemoryWindowSystem::Paint(TWinControl& control) {
     SurfacePainter painter(surface);
     WindowEvents::Paint(control, painter, control.ClientRect());
     return surface;
+}
+
+MemorySurface MemoryWindowSystem::Shown(TWinControl& control) {
+    MemoryWindow& window = windowOf(control);
+    std::vector<TRect> areas = std::exchange(window.unpainted_, {});
+    if (!window.shown_ || window.shown_->Width != control.Width() ||
+        window.shown_->Height != control.Height()) {
+        window.shown_ = blankSurface(control.Width(), control.Height());
+        areas = {control.ClientRect()};
+    }
+    window.shown_->Texts.clear();
+    for (const TRect& area : areas) {
+        SurfacePainter painter(*window.shown_, area);
+        WindowEvents::Paint(control, painter, area);
+    }
+    return *window.shown_;
 }
 
 std::vector<TRect> MemoryWindowSystem::TakeInvalidated(TWinControl& control) {

@@ -61,6 +61,11 @@ public:
     void Advance(int milliseconds);
     // Paints the control's window whole, as the window system would now.
     MemorySurface Paint(TWinControl& control);
+    // What the control's window shows, as a window system keeps it: painted
+    // whole the first time it is asked for (or at a new size), afterwards only
+    // where the window was asked to repaint, so that a change that asks for
+    // no repaint does not show. Its texts are those of its last repaint.
+    MemorySurface Shown(TWinControl& control);
     // What the control's window was asked to repaint since the last call.
     std::vector<TRect> TakeInvalidated(TWinControl& control);
 

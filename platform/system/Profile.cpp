@@ -1,14 +1,12 @@
 #include "Profile.h"
 
 #include "CodePage.h"
-#include "FileSystem.h"
+#include "ProfileCache.h"
 #include "SysUtils.h"
 #include "SystemPaths.h"
 
 #include <cstring>
-#include <ctime>
-#include <memory>
-#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -81,56 +79,19 @@ std::string utf16leToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::int64_t settlingNanoseconds = 2'000'000'000;
-
-std::int64_t nowNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-}
-
-// The settings text of the file at `path`, or null when it cannot be read;
-// from the kept text while the file's stamp is the one it was read with.
-std::shared_ptr<const std::string> settingsText(const std::string& path) {
-    struct Kept {
-        std::string path;
-        FileStamp stamp;
-        std::shared_ptr<const std::string> text;
-    };
-    static std::mutex mutex;
-    static std::optional<Kept> kept;
-
-    const std::optional<FileStamp> before = ReadFileStamp(path);
-    {
-        const std::lock_guard lock(mutex);
-        if (kept && before && kept->path == path && kept->stamp == *before)
-            return kept->text;
-    }
-    const FileContents file = ReadFileHead(path, MaxProfileBytes);
-    if (file.Status != FileStatus::Read)
-        return nullptr;
-    auto text = std::make_shared<const std::string>(ProfileText(file.Bytes));
-    // Kept only when nothing changed while the file was read and the file
-    // has settled, so that its next change is bound to change its stamp.
-    const bool keep = before && nowNanoseconds() - before->Changed >= settlingNanoseconds &&
-                      ReadFileStamp(path) == before;
-    const std::lock_guard lock(mutex);
-    if (keep)
-        kept = Kept{path, *before, text};
-    else
-        kept.reset();
-    return text;
+// The kept text of the process's reads.
+ProfileCache& processCache() {
+    static ProfileCache cache(ProfileSources::System());
+    return cache;
 }
 
 } // namespace
 
-ScopedProfileSettling::ScopedProfileSettling(std::int64_t settling)
-    : previous_(settlingNanoseconds) {
-    settlingNanoseconds = settling;
-}
+ScopedProfileClock::ScopedProfileClock(ProfileClock now)
+    : previous_(processCache().SetClock(std::move(now))) {}
 
-ScopedProfileSettling::~ScopedProfileSettling() {
-    settlingNanoseconds = previous_;
+ScopedProfileClock::~ScopedProfileClock() {
+    processCache().SetClock(std::move(previous_));
 }
 
 std::string ProfileText(std::string_view fileBytes) {
@@ -227,7 +188,7 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
         std::string path = fileName;
         if (ExtractFilePath(path).empty())
             path = WindowsDirectory() + PathDelim + path;
-        if (const auto text = settingsText(path))
+        if (const auto text = processCache().Text(path))
             value = FindProfileString(*text, section, key);
     }
     if (!value) {

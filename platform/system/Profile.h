@@ -26,16 +26,13 @@
 //   file holds a few kilobytes, and a larger one must not take the program's
 //   memory. A key beyond them is not found and gives its default.
 //
-// The text of the last file read is kept while the file's stamp (FileStamp:
-// which file, its size, its change times) stays the same, so that the thirty
-// reads of a start-up open the file once. A file read within two seconds of
-// its last change is read afresh every time: it could change again within the
-// file system's clock resolution without changing its stamp. The results are
-// always those of reading the file afresh.
+// The text of the last file read is kept between reads (ProfileCache says
+// when); the results are always those of reading the file afresh.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,19 +72,19 @@ std::vector<ProfileLine> ProfileLines(std::string_view text);
 // At most `size` - 1 bytes are written, then a NUL; a text cut there loses a
 // lead byte left without its second byte. Returns the number of bytes written
 // before the NUL; 0, with the buffer untouched, when `size` is 0.
-// For tests: while it lives, a file's text is kept once `settling`
-// nanoseconds have passed since its last change, instead of two seconds.
-class ScopedProfileSettling {
-public:
-    explicit ScopedProfileSettling(std::int64_t settling);
-    ~ScopedProfileSettling();
-    ScopedProfileSettling(const ScopedProfileSettling&) = delete;
-    ScopedProfileSettling& operator=(const ScopedProfileSettling&) = delete;
-
-private:
-    std::int64_t previous_;
-};
-
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
                                        const char* defaultValue, char* buffer, std::uint32_t size,
                                        const char* fileName);
+
+// For tests and benchmarks: while it lives, the read judges whether a file has
+// settled by `now` (nanoseconds since 1970) instead of the system's clock.
+class ScopedProfileClock {
+public:
+    explicit ScopedProfileClock(std::function<std::int64_t()> now);
+    ~ScopedProfileClock();
+    ScopedProfileClock(const ScopedProfileClock&) = delete;
+    ScopedProfileClock& operator=(const ScopedProfileClock&) = delete;
+
+private:
+    std::function<std::int64_t()> previous_;
+};

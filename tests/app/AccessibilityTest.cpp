@@ -111,6 +111,11 @@ const KeyRow keyRows[] = {
      {{Qt::Key_2}},
      []() -> TControl* { return FrmSelect->Thumbnail(2); },
      {2, 1, shown, false, false, ""}},
+    {"SelectionDigitJustBeyondTheCatalogue",
+     Screen::Selection,
+     {{Qt::Key_4}},
+     none,
+     {0, 1, false, shown, false, ""}},
     {"SelectionDigitBeyondTheCatalogue",
      Screen::Selection,
      {{Qt::Key_5}},
@@ -147,6 +152,17 @@ const KeyRow keyRows[] = {
      {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Return}},
      []() -> TControl* { return FrmSelect->Thumbnail(3); },
      {3, 1, shown, false, false, ""}},
+    // Some input methods and remote desktops send Backtab without Shift.
+    {"SelectionBacktabWithoutShiftGoesBackRound",
+     Screen::Selection,
+     {{Qt::Key_Backtab}, {Qt::Key_Backtab}, {Qt::Key_Return}},
+     []() -> TControl* { return FrmSelect->Thumbnail(3); },
+     {3, 1, shown, false, false, ""}},
+    {"SelectionKeypadDigitOpensItsComic",
+     Screen::Selection,
+     {{Qt::Key_3, Qt::KeypadModifier}},
+     []() -> TControl* { return FrmSelect->Thumbnail(3); },
+     {3, 1, shown, false, false, ""}},
     {"SelectionF1ShowsTheKeys",
      Screen::Selection,
      {{Qt::Key_F1}},
@@ -156,6 +172,11 @@ const KeyRow keyRows[] = {
     {"ViewerRightTurnsThePage",
      Screen::Viewer,
      {{Qt::Key_Right}},
+     []() -> TControl* { return FrmMain->BRight; },
+     {2, 2, shown, false, false, ""}},
+    {"ViewerKeypadRightTurnsThePage",
+     Screen::Viewer,
+     {{Qt::Key_Right, Qt::KeypadModifier}},
      []() -> TControl* { return FrmMain->BRight; },
      {2, 2, shown, false, false, ""}},
     {"ViewerLeftAtPageOneDoesNothing",
@@ -240,6 +261,11 @@ const KeyRow keyRows[] = {
       {Qt::Key_Return}},
      []() -> TControl* { return FrmMain->BRight; },
      {2, 2, shown, false, false, ""}},
+    {"ViewerKeypadEnterClicksTheFocusedButton",
+     Screen::Viewer,
+     {{Qt::Key_Tab}, {Qt::Key_Enter, Qt::KeypadModifier}},
+     []() -> TControl* { return FrmMain->BBuy; },
+     {2, 1, shown, false, shown, ""}},
     {"ViewerEnterOnACoveredArrowDoesNothing",
      Screen::Viewer,
      {{Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Return}},
@@ -374,9 +400,30 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, KeyMap, testing::ValuesIn(keysAndClicks())
                                     (std::get<1>(test.param) == Way::Keys ? "ByKeys" : "ByClick");
                          });
 
+// What the window system shows of the window once the loop has run: only
+// what the window repainted has changed, as the reader sees it.
 QImage windowPixels(TForm& form) {
     guiApplication().ProcessMessages();
-    return widgetOf(form).grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shownOnScreen(form);
+}
+
+// The pixels of `screen` that differ from `unmarked` outside the ring of the
+// focus mark around `control` (a button of PMain, which lies at the window's
+// top-left corner), after checking that the ring shows there.
+int changedBesidesTheMarkOf(const TControl& control, const QImage& screen, const QImage& unmarked) {
+    const TRect ring = FocusMark::Ring(control);
+    const TRect bounds = control.BoundsRect();
+    EXPECT_EQ(screen.pixelColor(ring.Left + 1, ring.Top + 1), QColor(255, 215, 0));
+    EXPECT_EQ(screen.pixelColor(ring.Right - 2, ring.Bottom - 2), QColor(255, 215, 0));
+    EXPECT_EQ(screen.pixelColor(ring.Left, ring.Top), QColor(Qt::black));
+    int changed = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const bool inRing = ring.Contains({x, y}) && !bounds.Contains({x, y});
+            if (!inRing && screen.pixel(x, y) != unmarked.pixel(x, y))
+                ++changed;
+        }
+    return changed;
 }
 
 TEST_F(Screens, FocusMarkShowsFromTheFirstKeyUntilTheNextMousePress) {
@@ -385,30 +432,43 @@ TEST_F(Screens, FocusMarkShowsFromTheFirstKeyUntilTheNextMousePress) {
 
     press({Qt::Key_Tab});
     ASSERT_EQ(FrmMain->KeyFocus(), FrmMain->BBuy);
-    const QImage marked = windowPixels(*FrmMain);
-    // PMain, the buttons' parent, lies at the window's top-left corner.
-    const TRect ring = FocusMark::Ring(*FrmMain->BBuy);
-    const TRect button = FrmMain->BBuy->BoundsRect();
-    EXPECT_EQ(marked.pixelColor(ring.Left + 1, ring.Top + 1), QColor(255, 215, 0));
-    EXPECT_EQ(marked.pixelColor(ring.Right - 2, ring.Bottom - 2), QColor(255, 215, 0));
-    EXPECT_EQ(marked.pixelColor(ring.Left, ring.Top), QColor(Qt::black));
-    int changedOutsideTheRing = 0;
-    for (int y = 0; y < marked.height(); ++y)
-        for (int x = 0; x < marked.width(); ++x) {
-            const bool inRing = ring.Contains({x, y}) && !button.Contains({x, y});
-            if (!inRing && marked.pixel(x, y) != mouseUsers.pixel(x, y))
-                ++changedOutsideTheRing;
-        }
-    EXPECT_EQ(changedOutsideTheRing, 0);
+    EXPECT_EQ(changedBesidesTheMarkOf(*FrmMain->BBuy, windowPixels(*FrmMain), mouseUsers), 0);
 
     // A press on the background, where no control takes it.
     QTest::mousePress(widgetOf(*FrmMain).windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseRelease(widgetOf(*FrmMain).windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(windowPixels(*FrmMain) == mouseUsers) << "the mark is gone with the mouse";
     EXPECT_EQ(FrmMain->KeyFocus(), FrmMain->BBuy) << "the focus stays for the next key";
+    press({Qt::Key_Left}); // at page 1: a key that moves nothing
+    EXPECT_EQ(changedBesidesTheMarkOf(*FrmMain->BBuy, windowPixels(*FrmMain), mouseUsers), 0)
+        << "the mark is back where the focus stayed";
     press({Qt::Key_Tab});
     EXPECT_EQ(FrmMain->KeyFocus(), FrmMain->BSelect);
     EXPECT_FALSE(windowPixels(*FrmMain) == mouseUsers) << "and the mark with the next key";
+}
+
+// The mark leaves the screen where the focus leaves a control: on the window
+// system's copy of the window, which only the window's repaints change.
+TEST_F(Screens, FocusMarkIsErasedWhereTheFocusLeaves) {
+    reach(Screen::Viewer);
+    const QImage unmarked = windowPixels(*FrmMain);
+    const struct {
+        Key key;
+        TControl* focus;
+    } steps[] = {
+        {{Qt::Key_Tab}, FrmMain->BBuy},
+        {{Qt::Key_Tab}, FrmMain->BSelect},
+        {{Qt::Key_Tab}, FrmMain->BQuit},
+        {{Qt::Key_Backtab, Qt::ShiftModifier}, FrmMain->BSelect},
+        {{Qt::Key_Backtab}, FrmMain->BBuy},
+    };
+    for (const auto& step : steps) {
+        press(step.key);
+        ASSERT_EQ(FrmMain->KeyFocus(), step.focus) << step.focus->Name();
+        ASSERT_EQ(step.focus->Parent(), FrmMain->PMain);
+        EXPECT_EQ(changedBesidesTheMarkOf(*step.focus, windowPixels(*FrmMain), unmarked), 0)
+            << "a mark left on the screen beside " << step.focus->Name();
+    }
 }
 
 TEST_F(Screens, FocusMarkIsGoneInEveryWindowAfterAMousePress) {

@@ -93,9 +93,13 @@ TEST_F(Viewer, SettingsPlaceTheThumbnailsAndCountTheComics) {
 }
 
 TEST_F(Viewer, MoreThanSixComicsAreCutToSix) {
-    writeCatalogue("[Application]\r\nMaxComicNum=9\r\n");
-    start();
-    EXPECT_EQ(ComicCount, 6);
+    for (const auto& [written, count] : {std::pair{9, 6}, {7, 6}, {6, 6}, {5, 5}}) {
+        writeCatalogue("[Application]\r\nMaxComicNum=" + std::to_string(written) + "\r\n");
+        start();
+        EXPECT_EQ(ComicCount, count) << "MaxComicNum=" << written;
+        EXPECT_EQ(FrmSelect->Thumbnail(6)->Visible(), count == 6) << "MaxComicNum=" << written;
+        DestroyWindows();
+    }
 }
 
 TEST_F(Viewer, OpeningEndsWithTheTimerThenAThumbnailOpensItsComic) {
@@ -312,6 +316,10 @@ TEST(AppTitle, LongTitlesAreCutForTheQuestionOnly) {
     SetAppTitle(title);
     EXPECT_EQ(guiApplication().Title(), title);
     EXPECT_EQ(QuestionCaption, std::string(254, 'x')) << "never half a character";
+    SetAppTitle(std::string(256, 'y'));
+    EXPECT_EQ(QuestionCaption, std::string(255, 'y')) << "255 bytes, one past them cut";
+    SetAppTitle(std::string(255, 'y'));
+    EXPECT_EQ(QuestionCaption, std::string(255, 'y'));
     SetAppTitle("短い"_sjis);
     EXPECT_EQ(QuestionCaption, "短い"_sjis);
 }

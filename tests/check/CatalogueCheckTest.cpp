@@ -3,6 +3,7 @@
 #include "CatalogueCheck.h"
 
 #include "Bitmap.h"
+#include "Catalogue.h"
 #include "CodePage.h"
 #include "GifLoader.h"
 #include "GifWriter.h"
@@ -173,6 +174,51 @@ const DamagedCatalogue damagedCatalogues[] = {
      replace("Koma.ini", "Comic2_X=252", "Comic2_X=150"),
      {{"settings.thumbnails-overlap", "Koma.ini", 0}},
      1},
+    // Thumbnails are 96 x 134; comic 1 lies at 84, 52, so it ends at 180, 186.
+    {"ThumbnailsTouchingSideBySide", replace("Koma.ini", "Comic2_X=252", "Comic2_X=180"), {}, 0},
+    {"ThumbnailsOverlappingByOneColumn",
+     replace("Koma.ini", "Comic2_X=252", "Comic2_X=179"),
+     {{"settings.thumbnails-overlap", "Koma.ini", 0}},
+     1},
+    {"ThumbnailsTouchingOneAboveTheOther",
+     replace("Koma.ini", "Comic4_Y=236", "Comic4_Y=186"),
+     {},
+     0},
+    {"ThumbnailsOverlappingByOneRow",
+     replace("Koma.ini", "Comic4_Y=236", "Comic4_Y=185"),
+     {{"settings.thumbnails-overlap", "Koma.ini", 0}},
+     1},
+    // The screen is 600 x 420: a thumbnail may touch each of its edges.
+    {"ThumbnailAtTheScreensRightAndBottomEdges",
+     [](const TempDir& folder) {
+         replace("Koma.ini", "Comic6_X=420", "Comic6_X=504")(folder);
+         replace("Koma.ini", "Comic6_Y=236", "Comic6_Y=286")(folder);
+     },
+     {},
+     0},
+    {"ThumbnailOneColumnPastTheRightEdge",
+     replace("Koma.ini", "Comic6_X=420", "Comic6_X=505"),
+     {{"settings.thumbnail-outside", "Koma.ini", 0}},
+     1},
+    {"ThumbnailOneRowPastTheBottomEdge",
+     replace("Koma.ini", "Comic6_Y=236", "Comic6_Y=287"),
+     {{"settings.thumbnail-outside", "Koma.ini", 0}},
+     1},
+    {"ThumbnailAtTheScreensLeftAndTopEdges",
+     [](const TempDir& folder) {
+         replace("Koma.ini", "Comic1_X=84", "Comic1_X=0")(folder);
+         replace("Koma.ini", "Comic1_Y=52", "Comic1_Y=0")(folder);
+     },
+     {},
+     0},
+    {"ThumbnailOneColumnPastTheLeftEdge",
+     replace("Koma.ini", "Comic1_X=84", "Comic1_X=-1"),
+     {{"settings.thumbnail-outside", "Koma.ini", 0}},
+     1},
+    {"ThumbnailOneRowPastTheTopEdge",
+     replace("Koma.ini", "Comic1_Y=52", "Comic1_Y=-1"),
+     {{"settings.thumbnail-outside", "Koma.ini", 0}},
+     1},
     {"QuotedValue",
      replace("Koma.ini", "Data1=Data01.txt", "Data1=\"Data01.txt\""),
      {{"settings.quotes-removed", "Koma.ini", 7}},
@@ -217,6 +263,23 @@ const DamagedCatalogue damagedCatalogues[] = {
      write("Data/Ph05.gif", twoColourGif(96, 120)),
      {{"picture.smaller", "Data/Ph05.gif", 0}},
      1},
+    // The title's box is 252 x 52: one pixel past it either way.
+    {"PictureOneColumnWiderThanItsBox",
+     write("Data/Title04.gif", twoColourGif(253, 52)),
+     {{"picture.larger", "Data/Title04.gif", 0}},
+     1},
+    {"PictureOneRowHigherThanItsBox",
+     write("Data/Title04.gif", twoColourGif(252, 53)),
+     {{"picture.larger", "Data/Title04.gif", 0}},
+     1},
+    {"PictureOneColumnNarrowerThanItsBox",
+     write("Data/Title04.gif", twoColourGif(251, 52)),
+     {{"picture.smaller", "Data/Title04.gif", 0}},
+     1},
+    {"PictureOneRowLowerThanItsBox",
+     write("Data/Title04.gif", twoColourGif(252, 51)),
+     {{"picture.smaller", "Data/Title04.gif", 0}},
+     1},
     {"AnimatedPicture",
      write("Data/C0604.gif", picture(296, 420, 2, -1)),
      {{"picture.animated", "Data/C0604.gif", 0}},
@@ -227,6 +290,12 @@ const DamagedCatalogue damagedCatalogues[] = {
      0},
     {"TextTooLarge",
      write("Data/Buy01.txt", std::string(70000, 'x')),
+     {{"text.too-large", "Data/Buy01.txt", 0}},
+     2},
+    // A text box holds 65,535 bytes; the checker reads one more.
+    {"TextAtTheTextBoxsLimit", write("Data/Buy01.txt", std::string(65535, 'x')), {}, 0},
+    {"TextOneByteOverTheTextBoxsLimit",
+     write("Data/Buy01.txt", std::string(65536, 'x')),
      {{"text.too-large", "Data/Buy01.txt", 0}},
      2},
     {"TextInUtf8",
@@ -281,6 +350,39 @@ TEST_P(CatalogueCheck, FindsExactlyTheDamage) {
     EXPECT_EQ(exitCode, GetParam().exitCode);
 }
 
+// The checker reads no more of a text than the text box's limit and one byte,
+// and tells the whole file's size.
+TEST_F(CatalogueCheck, TellsTheWholeSizeOfATextTooLarge) {
+    folder.write("Data/Story03.txt", std::string(100003, 'x'));
+    const TCheckReport report = CheckCatalogue(folder.path().string(), "koma");
+    ASSERT_EQ(report.Findings().size(), 1u);
+    EXPECT_EQ(report.Findings()[0].Kind, "text.too-large");
+    EXPECT_NE(report.Findings()[0].Message.find("（100003 バイト）"), std::string::npos)
+        << report.Findings()[0].Message;
+}
+
+// The story's box shows as many lines as its height holds, whatever the
+// font's: a story of exactly that many lines shows whole, one of a line more
+// hides a line.
+TEST_F(CatalogueCheck, TellsOfAStoryOnlyFromTheLineThatDoesNotFit) {
+    int shown = 0;
+    {
+        const TCatalogue catalogue(folder.path().string(), "koma");
+        shown = catalogue.StoryLinesShown();
+    }
+    ASSERT_GT(shown, 1);
+    for (const int lines : {shown, shown + 1}) {
+        std::string story;
+        for (int line = 1; line <= lines; ++line)
+            story += "第" + std::to_string(line) + "行\r\n";
+        folder.write("Data/Story02.txt", fromUtf8(story));
+        int exitCode = -1;
+        const std::vector<Expected> hidden = {{"text.story-hidden", "Data/Story02.txt", 0}};
+        EXPECT_EQ(check(exitCode), lines > shown ? hidden : std::vector<Expected>{})
+            << lines << " lines, " << shown << " shown";
+    }
+}
+
 // `gif`, a picture of a global colour table of two colours, with a comment
 // before its image that makes the file `size` bytes long.
 std::string withCommentBefore(const std::string& gif, std::size_t size) {
@@ -303,13 +405,16 @@ std::string withCommentBefore(const std::string& gif, std::size_t size) {
 
 // The viewer's loader reads the first 64 MiB of a file (GifLoader.h): a page
 // whose image lies within them shows, one whose image goes past them shows
-// nothing. The checker reads as far and says so exactly then.
+// nothing. The image ends with the empty block after its data, the byte
+// before the file's last: within, that block is the last byte read; past, it
+// is the first byte not read. The checker reads as far and says so exactly
+// then.
 TEST_F(CatalogueCheck, ReadsAPictureAsFarAsTheViewer) {
     constexpr std::size_t viewerReads = std::size_t{64} << 20;
     const std::string page = twoColourGif(Places::Page.Width, Places::Page.Height);
     for (const bool past : {false, true}) {
-        const std::string path = folder.write(
-            "Data/C0101.gif", withCommentBefore(page, viewerReads + (past ? page.size() / 2 : 0)));
+        const std::string path =
+            folder.write("Data/C0101.gif", withCommentBefore(page, viewerReads + (past ? 2 : 1)));
         TBitmap shown;
         LoadGifFile(path, shown);
         EXPECT_EQ(shown.Empty(), past) << "past: " << past;

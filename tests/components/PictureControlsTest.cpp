@@ -323,10 +323,16 @@ TEST_F(PictureControls, PanelLoadsGifsAndSizesItself) {
     EXPECT_EQ(panel.Width(), 30);
     EXPECT_EQ(panel.Height(), 20);
     guiApplication().ProcessMessages();
-    const QImage screen = widgetOf(*form).grab().toImage();
+    const QImage screen = shownOnScreen(*form);
     EXPECT_EQ(screen.pixelColor(180, 20), QColor(0, 255, 0))
         << "the picture at the top-left corner";
     EXPECT_EQ(screen.pixelColor(181, 21), QColor(255, 0, 0));
+
+    // A picture of the same size: the panel keeps its size and repaints.
+    panel.SetGifFileName(dir.write("Shl02.gif", oneColourGif(30, 20, 0, 0, 255)));
+    guiApplication().ProcessMessages();
+    EXPECT_EQ(shownOnScreen(*form).pixelColor(180, 20), QColor(0, 0, 255))
+        << "the new picture shows";
 
     panel.SetGifFileName("");
     EXPECT_EQ(panel.Picture().Width(), 30) << "an empty path keeps the picture";

@@ -2,7 +2,9 @@
 # End to end: the reader's zoom and full screen, under Xvfb with a window
 # manager (openbox), which full screen needs. On a 2000 x 1400 screen:
 # Ctrl++ makes the window 1200 x 840 with every picture in exact 2 x 2 blocks
-# and clicks landing on the same controls, Ctrl+0 brings back 600 x 420
+# and clicks landing on the same controls, Ctrl++ again 1800 x 1260 and Ctrl+-
+# 1200 x 840 again (xdotool types the keys as the keyboard does: "+" with
+# Shift on the US layout), Ctrl+0 brings back 600 x 420
 # exactly, F11 shows it full screen at 3 x, centred on black, and F11 again
 # leaves full screen. Skipped (exit 77) where Xvfb, openbox, xdotool, xwininfo
 # or ImageMagick are absent.
@@ -39,6 +41,14 @@ expect "the viewer's background in 2 x 2 blocks" shows Shl01.gif 0 0 "$title_lef
 expect "the story at device resolution" text_at_device_resolution $(place FrmMain_LStory)
 click_on FrmMain_BRight
 expect "a click at the next-page arrow's centre shows page 2" shows C0102.gif $(place FrmMain_PSub)
+
+key ctrl+plus
+scale_num=3
+expect "Ctrl++ again makes it $(device "$width") x $(device "$height")" placed "$(device "$width")" "$(device "$height")"
+key ctrl+minus
+scale_num=2
+expect "Ctrl+- steps back to $(device "$width") x $(device "$height")" placed "$(device "$width")" "$(device "$height")"
+expect "page 2 in 2 x 2 blocks" shows C0102.gif $(place FrmMain_PSub)
 
 key ctrl+0
 scale_num=1

@@ -1,12 +1,16 @@
 // For the tests of what only Qt shows: the QWidget behind a control's window
 // on the Qt backend, found by its run-time type rather than through the
-// backend's own headers, and a text box's editor.
+// backend's own headers, a text box's editor, and what the window system
+// shows of a window.
 #pragma once
 
 #include "Memo.h"
 #include "WindowSystem.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QWidget>
 #include <stdexcept>
 
@@ -22,4 +26,16 @@ inline QPlainTextEdit& editorOf(TMemo& memo) {
     if (!editor)
         throw std::logic_error("the text box has made no editor");
     return *editor;
+}
+
+// The pixels of the top-level window of `control` as the window system holds
+// them: on the offscreen platform its copy of what the window painted, which
+// changes only where the window repainted. A change that the window does not
+// repaint stays unseen here, where a fresh grab() would paint it whole.
+inline QImage shownOnScreen(const TWinControl& control) {
+    QWidget& window = *widgetOf(control).window();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }

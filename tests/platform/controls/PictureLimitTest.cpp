@@ -21,11 +21,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,7 @@ const SizeCase sizeCases[] = {
     {"A4At600Dpi", 4960, 7016, true},
     {"AtTheLimit", 4096, 10240, true},
     {"OneRowOverTheLimit", 4096, 10241, false},
+    {"OnePixelOverTheLimit", 2419, 17339, false}, // 41,943,041 pixels
     {"WideAndLowOverTheLimit", 65535, 641, false},
     {"Square16384", 16384, 16384, false},
     {"Largest65535", 65535, 65535, false},
@@ -122,6 +125,30 @@ TEST(PictureMemory, DecodesStopAtTheProcessBudget) {
     first.reset();
     LoadGifBytes(a4, third);
     EXPECT_EQ(third.Width(), 4960) << "released pixels return to the budget";
+}
+
+// The budget to its last row: other bitmaps hold all but a few rows of 4
+// bytes (a 4-pixel row needs no padding), then a picture of exactly those
+// rows decodes and one of a row more does not.
+TEST(PictureMemory, DecodesUpToTheLastRowOfTheBudget) {
+    constexpr std::size_t budget = std::size_t{96} << 20; // written out
+    ASSERT_LT(TBitmap::LivePixelBytes() + 8192, budget);
+    std::vector<std::unique_ptr<TBitmap>> held;
+    while (budget - TBitmap::LivePixelBytes() >= 8192) {
+        const std::size_t rows =
+            std::min<std::size_t>(8192, (budget - TBitmap::LivePixelBytes() - 4096) / 4096);
+        held.push_back(std::make_unique<TBitmap>());
+        held.back()->SetSize(4096, static_cast<int>(rows), pf8bit);
+    }
+    const std::size_t left = budget - TBitmap::LivePixelBytes();
+    ASSERT_EQ(left % 4, 0u);
+    const int rows = static_cast<int>(left / 4);
+    TBitmap over, fits;
+    LoadGifBytes(oneColourGif(4, rows + 1), over);
+    EXPECT_TRUE(over.Empty()) << "a row past the budget";
+    LoadGifBytes(oneColourGif(4, rows), fits);
+    EXPECT_EQ(fits.Height(), rows) << "the budget's last row";
+    EXPECT_EQ(TBitmap::LivePixelBytes(), budget);
 }
 
 TEST(PictureMemory, A65535SquareGifFileIsAnEmptyPicture) {

@@ -63,7 +63,11 @@ protected:
     }
 
     QWidget* window() const { return &widgetOf(*form); }
-    QImage screen() const { return window()->grab().toImage(); }
+    // What the window system shows: only what the window repainted changes.
+    QImage screen() const {
+        guiApplication().ProcessMessages();
+        return shownOnScreen(*form);
+    }
     // Mouse input goes to the window system's window, so that Qt delivers it
     // as it delivers the user's: to the widget under the pointer, or to the
     // window that grabbed the mouse.

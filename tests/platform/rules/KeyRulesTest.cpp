@@ -85,9 +85,9 @@ TEST_F(KeyRules, FocusGoesToTheNearestControlInTheDirection) {
 TEST_F(KeyRules, FocusMarkShowsFromAKeyUntilTheNextMousePressInAnyWindow) {
     form->SetKeyFocus(left);
     const TRect ring = FocusMark::Ring(*left);
-    // Gold inside the ring's black outer edge.
+    // Gold inside the ring's black outer edge, on what the window shows.
     const auto marked = [&] {
-        return windows().Paint(*form->PBack).At(ring.Left + 1, ring.Top + 5) == 0x00D7FF;
+        return windows().Shown(*form->PBack).At(ring.Left + 1, ring.Top + 5) == 0x00D7FF;
     };
     EXPECT_FALSE(form->FocusMarkShown());
     EXPECT_FALSE(marked());
@@ -105,7 +105,35 @@ TEST_F(KeyRules, FocusMarkShowsFromAKeyUntilTheNextMousePressInAnyWindow) {
     windows().Release(other->Window().ToScreen({150, 80}));
     EXPECT_FALSE(form->FocusMarkShown()) << "a press in another window hides it here too";
     EXPECT_FALSE(marked());
+    windows().Key(*other, vkDown);
+    EXPECT_TRUE(marked()) << "and a key in another window shows it here again";
     delete other;
+}
+
+// What the window shows, which only its repaints change: the mark leaves a
+// control as the focus does.
+TEST_F(KeyRules, FocusMarkLeavesTheScreenWhereTheFocusLeaves) {
+    form->SetKeyFocus(nullptr);
+    windows().Shown(*form->PBack);
+    const auto marked = [&](const TControl& control) {
+        const TRect ring = FocusMark::Ring(control);
+        return windows().Shown(*form->PBack).At(ring.Left + 1, ring.Top + 5) == 0x00D7FF;
+    };
+    const struct {
+        TShiftState shift;
+        TControl* focus;
+        TControl* unmarked;
+    } steps[] = {
+        {{}, left, right},
+        {{}, right, left},
+        {{ssShift}, left, right},
+    };
+    for (const auto& step : steps) {
+        key(vkTab, step.shift);
+        ASSERT_EQ(form->KeyFocus(), step.focus);
+        EXPECT_TRUE(marked(*step.focus)) << step.focus->Name();
+        EXPECT_FALSE(marked(*step.unmarked)) << step.unmarked->Name() << " keeps a mark";
+    }
 }
 
 TEST_F(KeyRules, KeysWaitWhileTheMouseHoldsAControl) {

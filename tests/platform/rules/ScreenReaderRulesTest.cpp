@@ -53,6 +53,60 @@ TEST_F(ScreenReaderRules, AWindowedControlCoveringItsParentHidesWhatLiesBeneath)
     delete cover;
 }
 
+// The window's client area is 200 x 150: a cover must reach each of its edges.
+TEST_F(ScreenReaderRules, OnlyAControlOverTheWholeClientAreaCoversIt) {
+    const struct {
+        const char* name;
+        TRect bounds;
+        bool covers;
+    } cases[] = {
+        {"exactly the client area", Bounds(0, 0, 200, 150), true},
+        {"larger on every side", Bounds(-1, -1, 202, 152), true},
+        {"a column short on the right", Bounds(0, 0, 199, 150), false},
+        {"a row short at the bottom", Bounds(0, 0, 200, 149), false},
+        {"a column short on the left", Bounds(1, 0, 199, 150), false},
+        {"a row short at the top", Bounds(0, 1, 200, 149), false},
+    };
+    for (const auto& c : cases) {
+        auto* cover = new TPanel(form);
+        cover->SetParent(form);
+        cover->SetBounds(c.bounds.Left, c.bounds.Top, c.bounds.Width(), c.bounds.Height());
+        cover->SetAccessibleRole(arGraphic);
+        const Children beneath =
+            c.covers ? Children{cover} : Children{form->IProbe, form->LText, form->MText, cover};
+        EXPECT_EQ(Accessibility::Children(*form), beneath) << c.name;
+        delete cover;
+    }
+}
+
+// A look told of is one laid over the button, not one beside it: the probe
+// lies at 20, 30 and is 40 x 20.
+TEST_F(ScreenReaderRules, ALookShownOrHiddenTellsOnlyOfTheButtonsItOverlaps) {
+    const struct {
+        const char* name;
+        TRect bounds;
+        bool told;
+    } cases[] = {
+        {"touching its right edge", Bounds(60, 30, 10, 20), false},
+        {"touching its bottom edge", Bounds(20, 50, 40, 10), false},
+        {"touching its left edge", Bounds(10, 30, 10, 20), false},
+        {"touching its top edge", Bounds(20, 20, 40, 10), false},
+        {"over its last column", Bounds(59, 30, 10, 20), true},
+        {"over its last row", Bounds(20, 49, 40, 10), true},
+    };
+    for (const auto& c : cases) {
+        auto* look = new TImage(form);
+        look->SetParent(form->PBack);
+        look->SetBounds(c.bounds.Left, c.bounds.Top, c.bounds.Width(), c.bounds.Height());
+        windows().ForgetTold();
+        look->Hide();
+        const Told expected =
+            c.told ? Told{{form->IProbe, AccessibleChange::Availability}} : Told{};
+        EXPECT_EQ(windows().Told(), expected) << c.name;
+        delete look;
+    }
+}
+
 TEST_F(ScreenReaderRules, StatesFollowTheControls) {
     form->IProbe->SetTabStop(true);
     form->SetKeyFocus(form->IProbe);

@@ -4,6 +4,8 @@
 #include "CodePage.h"
 #include "Exception.h"
 #include "FolderNames.h"
+#include "NativeSystem.h"
+#include "SparseFile.h"
 #include "SysUtils.h"
 #include "SystemPaths.h"
 #include "TempDir.h"
@@ -149,6 +151,87 @@ TEST_F(FileSystem, OpeningFailsWithTheFullPathInTheMessage) {
         EXPECT_EQ(error.Message(), "ﾌｧｲﾙ "_sjis + path + " は開けません"_sjis);
     }
     EXPECT_EQ(ReadWholeFileOrThrow(dir.write("ok.txt", "text")), "text");
+}
+
+// Bytes that tell their place: a byte read from anywhere else shows.
+std::string placeBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i % 251 + i / 251 % 5);
+    return bytes;
+}
+
+// The file is read in chunks of 64 KiB: limits on either side of a chunk's
+// end and within a later chunk, on files shorter than the limit, as long, one
+// byte longer and a chunk and more longer.
+TEST_F(FileSystem, HeadHoldsExactlyTheLimitWhereverItFallsInAChunk) {
+    const std::size_t chunk = 65536;
+    for (const std::size_t limit :
+         {std::size_t{1}, chunk - 1, chunk + 1, std::size_t{100000}, 3 * chunk + 5}) {
+        for (const std::size_t size : {limit - 1, limit, limit + 1, limit + chunk + 3}) {
+            const std::string bytes = placeBytes(size);
+            const FileContents head = ReadFileHead(dir.write("head.bin", bytes), limit);
+            EXPECT_EQ(head.Status, FileStatus::Read);
+            EXPECT_TRUE(head.Bytes == bytes.substr(0, limit))
+                << "limit " << limit << ", file of " << size << ": " << head.Bytes.size()
+                << " bytes";
+        }
+    }
+    EXPECT_EQ(ReadFileHead(dir.write("none.bin", "abc"), 0).Bytes, "") << "a limit of 0";
+    EXPECT_EQ(ReadFileHeadOrThrow(dir.write("odd.bin", placeBytes(70001)), 70000),
+              placeBytes(70000));
+}
+
+TEST_F(FileSystem, HeadOfAHugeFileIsTheLimitOffAnyChunk) {
+    const std::string path = dir.write("huge.bin", "GIF89a");
+    growSparse(path, (std::uint64_t{100} << 30) + 1);
+    const FileContents head = ReadFileHead(path, 65536 * 5 + 17);
+    EXPECT_EQ(head.Status, FileStatus::Read);
+    EXPECT_EQ(head.Bytes.size(), 65536u * 5 + 17);
+    EXPECT_EQ(head.Bytes.substr(0, 6), "GIF89a");
+}
+
+// The chunked read itself, on reads that give less than asked, as a pipe or
+// a network file does: it never asks for a byte past the limit, goes on after
+// a short read until the end or the limit, and a read error loses the whole.
+TEST(ReadChunks, AsksForNoByteBeyondTheLimitAndGoesOnAfterShortReads) {
+    const std::string file = placeBytes(300001);
+    const struct {
+        const char* name;
+        std::size_t limit;
+        std::size_t most; // the most a read gives
+        std::size_t expected;
+    } cases[] = {
+        {"whole chunks, limit in the third", 140000, 65536, 140000},
+        {"short reads of an odd size", 140000, 999, 140000},
+        {"reads a byte short of a chunk", 65537, 65535, 65537},
+        {"the file ends first", 400000, 4096, 300001},
+    };
+    for (const auto& c : cases) {
+        std::size_t at = 0;
+        std::size_t reach = 0; // the furthest byte a read asked for
+        const FileContents read =
+            readChunks(file.size(), c.limit, [&](char* buffer, std::size_t size) {
+                reach = std::max(reach, at + size);
+                const std::size_t count = std::min({size, c.most, file.size() - at});
+                file.copy(buffer, count, at);
+                at += count;
+                return std::optional<std::size_t>(count);
+            });
+        EXPECT_EQ(read.Status, FileStatus::Read) << c.name;
+        EXPECT_TRUE(read.Bytes == file.substr(0, c.expected))
+            << c.name << ": " << read.Bytes.size() << " bytes";
+        EXPECT_EQ(at, c.expected) << c.name << ": read from the file";
+        EXPECT_LE(reach, c.limit) << c.name << ": asked for bytes past the limit";
+    }
+
+    int calls = 0;
+    const FileContents failed = readChunks(0, 1000000, [&](char*, std::size_t size) {
+        return ++calls < 3 ? std::optional<std::size_t>(std::min<std::size_t>(size, 10))
+                           : std::nullopt;
+    });
+    EXPECT_EQ(failed.Status, FileStatus::Unreadable);
+    EXPECT_EQ(failed.Bytes, "") << "nothing of a file that failed";
 }
 
 // `path` as a person reads it: its separators as this system writes them.

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"Largest", "2147483647", INT32_MAX},
         IntegerCase{"Smallest", "-2147483648", INT32_MIN}, IntegerCase{"PrefixAlone", "0x", dflt},
         IntegerCase{"HexTooLarge", "0x123456789", dflt},
+        IntegerCase{"HexOneBitPast32", "0x100000000", dflt},
         IntegerCase{"DecimalTooLarge", "2147483648", dflt},
         IntegerCase{"DecimalTooSmall", "-2147483649", dflt},
         IntegerCase{"TrailingLetters", "12abc", dflt}, IntegerCase{"TrailingBlank", "12 ", dflt},

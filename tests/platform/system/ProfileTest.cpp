@@ -6,6 +6,7 @@
 #include "SystemPaths.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -145,20 +146,33 @@ TEST(Profile, NameAloneIsLookedForInTheWindowsDirectory) {
     EXPECT_EQ(profileRead("s", "k", "dflt", "CFG.INI"), "system");
 }
 
+// The cap falls inside a value, off any line break: the value ends with the
+// last byte read, so that one byte more or less shows in it.
 TEST(Profile, OnlyTheFirst16MiBOfAFileAreRead) {
-    const TempDir dir;
-    const std::string path = dir.write("huge.ini", "[A]\r\nnear=1\r\n");
-    // A sparse file of 100 GB: nothing beyond its head may be read or held.
-    growSparse(path, std::uint64_t{100} << 30);
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    const std::string inside = "\r\ninside=2\r\n";
-    const std::string beyond = "\r\nbeyond=3\r\n";
-    file.seekp(16 * 1024 * 1024 - static_cast<std::streamoff>(inside.size()));
-    file << inside << beyond;
-    file.close();
-    EXPECT_EQ(profileRead("A", "near", "dflt", path), "1");
-    EXPECT_EQ(profileRead("A", "inside", "dflt", path), "2");
-    EXPECT_EQ(profileRead("A", "beyond", "dflt", path), "dflt");
+    constexpr std::uint64_t cap = 16 * 1024 * 1024; // written out, so that a wrong constant fails
+    const std::string head = "[A]\r\nnear=1\r\n";
+    const std::string across = "\r\nlast=45\r\nbeyond=3\r\n"; // "5" is the first byte past the cap
+    const std::uint64_t acrossAt = cap - across.find('5');
+    // Settled, so that each file is read once for its three keys.
+    const ScopedProfileClock settled([] { return std::int64_t{1} << 62; });
+    // One byte more than the cap, one more than a chunk of 64 KiB past it, and
+    // a sparse file of 100 GiB and a few bytes: nothing beyond the cap may be
+    // read or held.
+    for (const std::uint64_t size : {cap + 1, cap + 65537, (std::uint64_t{100} << 30) + 3}) {
+        SCOPED_TRACE(size);
+        const TempDir dir;
+        const std::string path = dir.write("huge.ini", head);
+        growSparse(path, size);
+        std::fstream file(fileSystemPath(path), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(acrossAt));
+        file.write(across.data(), static_cast<std::streamsize>(
+                                      std::min<std::uint64_t>(across.size(), size - acrossAt)));
+        file.close();
+        ASSERT_EQ(std::filesystem::file_size(fileSystemPath(path)), size);
+        EXPECT_EQ(profileRead("A", "near", "dflt", path), "1");
+        EXPECT_EQ(profileRead("A", "last", "dflt", path), "4") << "cut at the cap";
+        EXPECT_EQ(profileRead("A", "beyond", "dflt", path), "dflt");
+    }
 }
 
 TEST(Profile, BufferSizeBoundsTheResult) {
@@ -227,7 +241,8 @@ std::vector<std::string> splitTabs(const std::string& line) {
 // The text kept between reads: every read gives what reading the file
 // afresh gives.
 TEST(ProfileKept, FollowsEveryChangeOfTheFile) {
-    const ScopedProfileSettling settledAtOnce(0); // so that the text is kept
+    // A clock far later than any change, so that the text is kept.
+    const ScopedProfileClock settled([] { return std::int64_t{1} << 62; });
     const TempDir dir;
     const std::string path = dir.write("k.ini", "[s]\r\nk=one\r\n");
     EXPECT_EQ(profileRead("s", "k", "dflt", path), "one");

@@ -242,6 +242,11 @@ TEST(Win32Backend, KeysAreThePlatformsOnAnyLayout) {
              Case{VK_OEM_PLUS, L'+', '+'},
              Case{VK_OEM_PLUS, L';', std::nullopt},
              Case{VK_OEM_MINUS, L'-', '-'},
+             Case{VK_OEM_PLUS, L'=', '='},  // US: "=" is the key's own
+             Case{VK_OEM_MINUS, L'=', '='}, // Japanese: "=" is Shift with "-"
+             Case{VK_ADD, L'+', '+'},       // the keypad's
+             Case{VK_SUBTRACT, L'-', '-'},
+             Case{VK_NUMPAD0, L'0', '0'},
              Case{VK_SHIFT, 0, std::nullopt},
          })
         EXPECT_EQ(Win32Keys::Translate(c.virtualKey, c.typed), c.key) << c.virtualKey;
