@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -91,7 +93,7 @@ std::int64_t nowNanoseconds() {
 
 // The settings text of the file at `path`, or null when it cannot be read;
 // from the kept text while the file's stamp is the one it was read with.
-std::shared_ptr<const std::string> settingsText(const std::string& path) {
+std::shared_ptr<const std::string> lookUpSettingsText(const std::string& path) {
     struct Kept {
         std::string path;
         FileStamp stamp;
@@ -122,6 +124,25 @@ std::shared_ptr<const std::string> settingsText(const std::string& path) {
     return text;
 }
 
+// The files a batch on this thread has looked at, with what it found (null
+// for a file that could not be read); none outside a batch.
+struct Batch {
+    int depth = 0;
+    std::map<std::string, std::shared_ptr<const std::string>, std::less<>> looked;
+};
+
+thread_local Batch batch;
+
+std::shared_ptr<const std::string> settingsText(const std::string& path) {
+    if (batch.depth == 0)
+        return lookUpSettingsText(path);
+    if (const auto found = batch.looked.find(path); found != batch.looked.end())
+        return found->second;
+    auto text = lookUpSettingsText(path);
+    batch.looked.emplace(path, text);
+    return text;
+}
+
 } // namespace
 
 ScopedProfileSettling::ScopedProfileSettling(std::int64_t settling)
@@ -131,6 +152,15 @@ ScopedProfileSettling::ScopedProfileSettling(std::int64_t settling)
 
 ScopedProfileSettling::~ScopedProfileSettling() {
     settlingNanoseconds = previous_;
+}
+
+ScopedProfileBatch::ScopedProfileBatch() {
+    ++batch.depth;
+}
+
+ScopedProfileBatch::~ScopedProfileBatch() {
+    if (--batch.depth == 0)
+        batch.looked.clear();
 }
 
 std::string ProfileText(std::string_view fileBytes) {

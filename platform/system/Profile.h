@@ -32,6 +32,11 @@
 // its last change is read afresh every time: it could change again within the
 // file system's clock resolution without changing its stamp. The results are
 // always those of reading the file afresh.
+//
+// A batch (ScopedProfileBatch) looks at a file once for all its reads: a
+// window's settings are read as one, and a file that opens slowly (on
+// Windows, looking at a file's stamp opens it) is opened once rather than
+// once for every key.
 #pragma once
 
 #include <cstddef>
@@ -66,15 +71,6 @@ struct ProfileLine {
 // what a publisher's tool needs to list the sections and keys a file holds.
 std::vector<ProfileLine> ProfileLines(std::string_view text);
 
-// Stand-in for the Windows call of that name, for non-null section and key.
-// Writes the value of `key` in `section` of the file `fileName` into `buffer`,
-// or `defaultValue` (null counts as "") with its trailing spaces cut when the
-// file, the section or the key is missing; a null section or key counts as
-// missing. A file name without a folder is looked for in WindowsDirectory().
-// A folder, an unreadable file or an empty name counts as a missing file.
-// At most `size` - 1 bytes are written, then a NUL; a text cut there loses a
-// lead byte left without its second byte. Returns the number of bytes written
-// before the NUL; 0, with the buffer untouched, when `size` is 0.
 // For tests: while it lives, a file's text is kept once `settling`
 // nanoseconds have passed since its last change, instead of two seconds.
 class ScopedProfileSettling {
@@ -88,6 +84,29 @@ private:
     std::int64_t previous_;
 };
 
+// While one lives, the reads on its thread look at each file once: the
+// first read of a file takes its text as any read does (kept, or read
+// afresh), and the later reads of that file take the same text, or find the
+// file missing again, without looking at it, as if they were made at the
+// first read's moment. A change of the file meanwhile shows in the first
+// read after the batch. Batches nest; the outermost one ends the batch.
+class ScopedProfileBatch {
+public:
+    ScopedProfileBatch();
+    ~ScopedProfileBatch();
+    ScopedProfileBatch(const ScopedProfileBatch&) = delete;
+    ScopedProfileBatch& operator=(const ScopedProfileBatch&) = delete;
+};
+
+// Stand-in for the Windows call of that name, for non-null section and key.
+// Writes the value of `key` in `section` of the file `fileName` into `buffer`,
+// or `defaultValue` (null counts as "") with its trailing spaces cut when the
+// file, the section or the key is missing; a null section or key counts as
+// missing. A file name without a folder is looked for in WindowsDirectory().
+// A folder, an unreadable file or an empty name counts as a missing file.
+// At most `size` - 1 bytes are written, then a NUL; a text cut there loses a
+// lead byte left without its second byte. Returns the number of bytes written
+// before the NUL; 0, with the buffer untouched, when `size` is 0.
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
                                        const char* defaultValue, char* buffer, std::uint32_t size,
                                        const char* fileName);
