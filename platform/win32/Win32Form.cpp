@@ -41,8 +41,7 @@ void printChildren(HWND parent, HDC dc, POINT origin) {
 
 } // namespace
 
-Win32Form::Win32Form(TForm& form, Win32WindowSystem& system)
-    : Win32ControlWindow(form, system, HandleGivenLater{}) {
+Win32Form::Win32Form(TForm& form, Win32WindowSystem& system) : Win32ControlWindow(form, system) {
     const HWND handle = CreateWindowExW(exStyle_, Win32WindowSystem::FormClass(), L"", style_,
                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -66,6 +65,7 @@ TForm* Win32Form::FormOf(HWND handle) {
 void Win32Form::SetVisible(bool visible) {
     const bool shown = visible && !IsWindowVisible(Handle());
     if (shown) {
+        MakeShownChildren();
         System().RealiseShowing(Handle());
         applyFrameAndPlace();
     }
@@ -78,7 +78,7 @@ void Win32Form::SetVisible(bool visible) {
 
 void Win32Form::SetFrame(TBorderIcons icons, TFormBorderStyle style) {
     const bool sizeable = style == bsSizeable || style == bsSizeToolWin;
-    DWORD frame = style == bsNone ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION;
+    DWORD frame = WS_CLIPCHILDREN | (style == bsNone ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION);
     if (style != bsNone && icons.Contains(biSystemMenu))
         frame |= WS_SYSMENU;
     if (style != bsNone && icons.Contains(biMinimize))
@@ -161,7 +161,8 @@ bool Win32Form::Active() const {
 }
 
 void Win32Form::Grab(TBitmap& bitmap) {
-    // Its text boxes as they would show.
+    // Its child windows and text boxes as they would show.
+    MakeShownChildren();
     System().RealiseShowing(Handle());
     applyFrameAndPlace();
     RECT client{};

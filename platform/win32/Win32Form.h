@@ -43,7 +43,8 @@ private:
     // Gives the window the frame and place it waits for.
     void applyFrameAndPlace() const;
 
-    DWORD style_ = WS_OVERLAPPEDWINDOW;
+    // Its child windows paint themselves: the form paints only around them.
+    DWORD style_ = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     DWORD exStyle_ = 0;
     bool sizeable_ = true;
     bool placed_ = false;               // whether Place has been called

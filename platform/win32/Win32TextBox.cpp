@@ -85,7 +85,6 @@ int frameWidth(bool border, bool verticalScrollBar) {
 } // namespace
 
 Win32TextBox::Win32TextBox(TMemo& memo, Win32WindowSystem& system) : Win32Window(memo, system) {
-    Attach(makeEdit(system.Parking(), RECT{}, false));
     brush_ = CreateSolidBrush(background_);
 }
 
@@ -94,6 +93,10 @@ Win32TextBox::~Win32TextBox() {
     if (brush_)
         DeleteObject(brush_);
     brush_ = nullptr; // the EDIT, destroyed after, asks for no colour
+}
+
+HWND Win32TextBox::MakeHandle(HWND parent, const RECT& bounds, bool visible) {
+    return makeEdit(parent, bounds, visible);
 }
 
 HWND Win32TextBox::makeEdit(HWND parent, const RECT& bounds, bool visible) const {
@@ -171,13 +174,16 @@ void Win32TextBox::SetVisible(bool visible) {
 
 void Win32TextBox::ShowText(const std::string& text) {
     text_ = withEditLineEnds(WideFromCp932(text));
-    SetWindowTextW(Handle(), text_.c_str());
+    if (Handle())
+        SetWindowTextW(Handle(), text_.c_str());
 }
 
 void Win32TextBox::SetReadOnly(bool readOnly) {
     if (readOnly == readOnly_)
         return;
     readOnly_ = readOnly;
+    if (!Handle())
+        return;
     SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0);
     if (GetFocus() == Handle()) {
         if (readOnly)
@@ -219,6 +225,8 @@ void Win32TextBox::SetAppearance(const TFont& font, TColor background) {
             DeleteObject(brush_);
         brush_ = brush;
     }
+    if (!Handle())
+        return;
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     setMargins(Handle());
     InvalidateRect(Handle(), nullptr, TRUE);
