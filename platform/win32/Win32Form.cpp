@@ -68,6 +68,10 @@ void Win32Form::SetVisible(bool visible) {
         MakeShownChildren();
         System().RealiseShowing(Handle());
         applyFrameAndPlace();
+        if (titleWaits_) {
+            SetWindowTextW(Handle(), titleWaits_->c_str());
+            titleWaits_.reset();
+        }
     }
     ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
     if (!shown)
@@ -144,8 +148,17 @@ void Win32Form::applyFrameAndPlace() const {
     SetWindowPos(Handle(), nullptr, place_.Left, place_.Top, frameSize_.x, frameSize_.y, flags);
 }
 
+// A hidden window's title waits for it to show, as its frame does: a window
+// being built is given its caption twice (from its description, then by the
+// program), each a change of its caption for the system.
 void Win32Form::SetTitle(const std::string& title) {
-    SetWindowTextW(Handle(), WideFromCp932(title).c_str());
+    const std::wstring wide = WideFromCp932(title);
+    if (IsWindowVisible(Handle())) {
+        SetWindowTextW(Handle(), wide.c_str());
+        titleWaits_.reset();
+    } else {
+        titleWaits_ = wide;
+    }
 }
 
 TRect Win32Form::FrameBounds() const {

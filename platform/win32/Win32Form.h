@@ -6,6 +6,9 @@
 
 #include "Win32ControlWindow.h"
 
+#include <optional>
+#include <string>
+
 class TForm;
 
 class Win32Form : public Win32ControlWindow, public NativeForm {
@@ -52,4 +55,6 @@ private:
     mutable bool frameChanged_ = false; // style_ and exStyle_ are not the window's yet
     TRect place_;                       // the client area's bounds Place was given
     POINT frameSize_{};                 // the size of the window with its frame at place_
+    // A title given while hidden, the window's as it shows.
+    std::optional<std::wstring> titleWaits_;
 };

@@ -320,6 +320,24 @@ TEST(Win32Backend, AWindowUnderASiblingIsMadeOnceUncovered) {
     }
 }
 
+// A caption given while the form is hidden is its window's title as it
+// shows, the last one given; one given while it shows, at once.
+TEST(Win32Backend, AFormsCaptionIsItsWindowsTitleWhenItShows) {
+    windows();
+    const auto form = framedForm(40, 20);
+    form->SetCaption("最初"_sjis);
+    form->SetCaption("見本"_sjis);
+    const auto title = [&form] {
+        wchar_t text[16]{};
+        GetWindowTextW(Win32Window::HandleOf(form->Window()), text, 16);
+        return std::wstring(text);
+    };
+    form->Show();
+    EXPECT_EQ(title(), L"見本");
+    form->SetCaption("漫画"_sjis);
+    EXPECT_EQ(title(), L"漫画");
+}
+
 // A text box's style set while its window does not show is the EDIT's once
 // it shows, whichever window shows it (the form, or a hidden window in a
 // shown form); set while it shows, at once. Its text is kept throughout.
