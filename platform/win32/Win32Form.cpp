@@ -101,6 +101,7 @@ void Win32Form::SetFrame(TBorderIcons icons, TFormBorderStyle style) {
     style_ = frame;
     exStyle_ = exFrame;
     frameChanged_ = true;
+    frameExtent_.reset();
     if (placed_)
         measureFrame();
     if (IsWindowVisible(Handle()))
@@ -120,10 +121,16 @@ void Win32Form::Place(const TRect& bounds, bool sizeable) {
         placeWaits_ = true;
 }
 
+// What the frame adds to a client area's size is the same for any size: it is
+// asked of the system once for each style, not at each of the many changes
+// of a form's bounds while it is built.
 void Win32Form::measureFrame() {
-    RECT frame{0, 0, place_.Width(), place_.Height()};
-    AdjustWindowRectEx(&frame, style_, FALSE, exStyle_);
-    frameSize_ = {frame.right - frame.left, frame.bottom - frame.top};
+    if (!frameExtent_) {
+        RECT frame{0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, style_, FALSE, exStyle_);
+        frameExtent_ = POINT{frame.right - frame.left, frame.bottom - frame.top};
+    }
+    frameSize_ = {place_.Width() + frameExtent_->x, place_.Height() + frameExtent_->y};
 }
 
 // A hidden window only remembers its frame and place, which every change of

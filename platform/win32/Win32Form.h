@@ -55,6 +55,8 @@ private:
     mutable bool frameChanged_ = false; // style_ and exStyle_ are not the window's yet
     TRect place_;                       // the client area's bounds Place was given
     POINT frameSize_{};                 // the size of the window with its frame at place_
+    // What the frame of style_ adds to the client area's width and height.
+    std::optional<POINT> frameExtent_;
     // A title given while hidden, the window's as it shows.
     std::optional<std::wstring> titleWaits_;
 };

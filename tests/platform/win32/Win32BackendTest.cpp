@@ -320,6 +320,26 @@ TEST(Win32Backend, AWindowUnderASiblingIsMadeOnceUncovered) {
     }
 }
 
+// A form's client area is the size of its bounds with any frame, whatever
+// the size and whenever the frame changes.
+TEST(Win32Backend, AFormsClientAreaIsItsSizeWithAnyFrame) {
+    windows();
+    for (const TFormBorderStyle style : {bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow}) {
+        SCOPED_TRACE(style);
+        TForm form(nullptr);
+        form.SetBorderStyle(bsSingle);
+        for (const TPoint size : {TPoint{40, 30}, TPoint{600, 420}}) {
+            form.SetBounds(0, 0, size.X, size.Y);
+            form.SetBorderStyle(style);
+            TBitmap pixels;
+            GrabWindow(form, pixels);
+            EXPECT_EQ(pixels.Width(), size.X);
+            EXPECT_EQ(pixels.Height(), size.Y);
+            form.SetBorderStyle(bsSingle);
+        }
+    }
+}
+
 // A caption given while the form is hidden is its window's title as it
 // shows, the last one given; one given while it shows, at once.
 TEST(Win32Backend, AFormsCaptionIsItsWindowsTitleWhenItShows) {
