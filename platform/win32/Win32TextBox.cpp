@@ -99,7 +99,7 @@ HWND Win32TextBox::MakeHandle(HWND parent, const RECT& bounds, bool visible) {
     return makeEdit(parent, bounds, visible);
 }
 
-HWND Win32TextBox::makeEdit(HWND parent, const RECT& bounds, bool visible) const {
+HWND Win32TextBox::makeEdit(HWND parent, const RECT& bounds, bool visible) {
     const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0) |
                         editStyle(readOnly_, wordWrap_, verticalScrollBar_, horizontalScrollBar_);
     HWND edit = CreateWindowExW(editExStyle(border_), L"EDIT", L"", style, bounds.left, bounds.top,
@@ -108,8 +108,9 @@ HWND Win32TextBox::makeEdit(HWND parent, const RECT& bounds, bool visible) const
     if (!edit)
         throw Exception("テキストボックスを作成できません"_sjis);
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-    if (font_)
-        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (fontGiven_)
+        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(System().Fonts().Font(font_)),
+                     FALSE);
     setMargins(edit);
     SetWindowTextW(edit, text_.c_str());
     return edit;
@@ -215,8 +216,11 @@ void Win32TextBox::SetBorder(bool border) {
     restyle();
 }
 
+// The GDI font is looked for as the EDIT takes it: a box that is built and
+// never shown needs none.
 void Win32TextBox::SetAppearance(const TFont& font, TColor background) {
-    font_ = System().Fonts().Font(font);
+    font_.Assign(font);
+    fontGiven_ = true;
     textColor_ = toCOLORREF(font.Color());
     background_ = toCOLORREF(background);
     HBRUSH brush = CreateSolidBrush(background_);
@@ -227,7 +231,8 @@ void Win32TextBox::SetAppearance(const TFont& font, TColor background) {
     }
     if (!Handle())
         return;
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(System().Fonts().Font(font_)),
+                 FALSE);
     setMargins(Handle());
     InvalidateRect(Handle(), nullptr, TRUE);
 }

@@ -62,7 +62,7 @@ protected:
     std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    HWND makeEdit(HWND parent, const RECT& bounds, bool visible) const;
+    HWND makeEdit(HWND parent, const RECT& bounds, bool visible);
     // Makes the EDIT anew now when it shows, else when it is about to.
     void restyle();
     void remake();
@@ -76,7 +76,8 @@ private:
     bool horizontalScrollBar_ = false;
     bool border_ = true;
     bool restyled_ = false; // the EDIT is not of the style above
-    HFONT font_ = nullptr;  // Win32Fonts's
+    TFont font_;            // as SetAppearance gave it
+    bool fontGiven_ = false;
     COLORREF textColor_ = RGB(0, 0, 0);
     COLORREF background_ = RGB(255, 255, 255);
     HBRUSH brush_ = nullptr; // of the background; owned

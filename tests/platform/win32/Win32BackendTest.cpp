@@ -358,6 +358,29 @@ TEST(Win32Backend, AFormsCaptionIsItsWindowsTitleWhenItShows) {
     EXPECT_EQ(title(), L"漫画");
 }
 
+// A text box's font given before its EDIT is made is the EDIT's as it is
+// made; one given after, at once.
+TEST(Win32Backend, ATextBoxsFontIsItsEditsWhenMade) {
+    windows();
+    const auto form = framedForm(120, 90);
+    TMemo memo(form.get());
+    memo.SetParent(form.get());
+    memo.SetBounds(0, 0, 100, 60);
+    memo.Font().SetName("ＭＳ ゴシック"_sjis);
+    memo.Font().SetHeight(-15);
+    EXPECT_EQ(madeHandle(memo), nullptr);
+    const auto editFont = [&memo] {
+        return reinterpret_cast<HFONT>(SendMessageW(madeHandle(memo), WM_GETFONT, 0, 0));
+    };
+    TBitmap pixels;
+    GrabWindow(*form, pixels);
+    ASSERT_NE(madeHandle(memo), nullptr);
+    Win32Fonts& fonts = Win32WindowSystem::Instance().Fonts();
+    EXPECT_EQ(editFont(), fonts.Font(memo.Font()));
+    memo.Font().SetHeight(-20);
+    EXPECT_EQ(editFont(), fonts.Font(memo.Font()));
+}
+
 // A text box's style set while its window does not show is the EDIT's once
 // it shows, whichever window shows it (the form, or a hidden window in a
 // shown form); set while it shows, at once. Its text is kept throughout.
