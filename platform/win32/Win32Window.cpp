@@ -49,6 +49,7 @@ Win32Window::~Win32Window() {
     for (Win32Window* child : children_)
         child->parent_ = nullptr;
     if (handle_) {
+        system_.CaptureLost(handle_);
         // Destroyed from here on without this object: the HWND forgets it first.
         SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
         if (classProcedure_)
@@ -164,6 +165,8 @@ LRESULT Win32Window::Message(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Win32Window* child = Of(reinterpret_cast<HWND>(lParam)); child && child != this)
             if (const std::optional<LRESULT> answer = child->Reflected(message, wParam, lParam))
                 return *answer;
+    if (message == WM_CAPTURECHANGED)
+        system_.CaptureLost(handle_);
     if (message == WM_SETCURSOR && cursor_ != crDefault &&
         reinterpret_cast<HWND>(wParam) == handle_ && LOWORD(lParam) == HTCLIENT) {
         ::SetCursor(LoadCursorW(nullptr, systemCursor(cursor_)));

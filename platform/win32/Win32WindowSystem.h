@@ -65,6 +65,8 @@ public:
 
     void CapturePointer(NativeWindow& window) override;
     void ReleasePointer() override;
+    // `window` no longer has the pointer's capture, or goes.
+    void CaptureLost(HWND window);
     TWinControl* WindowAt(TPoint screen) const override;
 
     int TextWidth(const TFont& font, const std::string& line) override;

@@ -13,8 +13,10 @@
 #include "Win32Window.h"
 #include "Win32WindowSystem.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -472,6 +474,58 @@ TEST(Win32Backend, KeysAreThePlatformsOnAnyLayout) {
              Case{VK_SHIFT, 0, std::nullopt},
          })
         EXPECT_EQ(Win32Keys::Translate(c.virtualKey, c.typed), c.key) << c.virtualKey;
+}
+
+// The pointer's capture is released only while it is still the program's:
+// a window that took it meanwhile (an EDIT selecting, say) keeps it.
+TEST(Win32Backend, ReleasingThePointerLeavesACaptureTakenSince) {
+    windows();
+    const auto form = framedForm(40, 20);
+    TWinControl taker(form.get());
+    taker.SetParent(form.get());
+    const HWND formWindow = Win32Window::HandleOf(form->Window());
+    const HWND takerWindow = Win32Window::HandleOf(taker.Window());
+
+    windows().CapturePointer(form->Window());
+    EXPECT_EQ(GetCapture(), formWindow);
+    windows().ReleasePointer();
+    EXPECT_EQ(GetCapture(), nullptr) << "still the program's";
+
+    windows().CapturePointer(form->Window());
+    SetCapture(takerWindow);
+    windows().ReleasePointer();
+    EXPECT_EQ(GetCapture(), takerWindow) << "taken since";
+    ReleaseCapture();
+}
+
+// Shift, Ctrl and Alt are read from the thread's keyboard state, each key
+// alone and all together.
+TEST(Win32Backend, ShiftCtrlAndAltAreTheKeyboardStates) {
+    BYTE saved[256]{};
+    ASSERT_TRUE(GetKeyboardState(saved));
+    const struct {
+        std::vector<int> down;
+        std::vector<TShiftStateFlag> held;
+    } cases[] = {
+        {{}, {}},
+        {{VK_SHIFT}, {ssShift}},
+        {{VK_CONTROL}, {ssCtrl}},
+        {{VK_MENU}, {ssAlt}},
+        {{VK_SHIFT, VK_CONTROL, VK_MENU}, {ssShift, ssCtrl, ssAlt}},
+        {{VK_LBUTTON, 'A'}, {}},
+    };
+    for (const auto& c : cases) {
+        BYTE state[256]{};
+        for (const int key : c.down)
+            state[key] = 0x80;
+        ASSERT_TRUE(SetKeyboardState(state));
+        const TShiftState shift = Win32Keys::ShiftHeld();
+        for (const TShiftStateFlag element : {ssShift, ssCtrl, ssAlt})
+            EXPECT_EQ(shift.Contains(element),
+                      std::find(c.held.begin(), c.held.end(), element) != c.held.end())
+                << c.down.size() << " keys down, element " << element;
+    }
+    SetKeyboardState(saved);
 }
 
 TEST(Win32Backend, WideTextKeepsJapaneseAndMarksBrokenBytes) {
