@@ -5,6 +5,7 @@
 #include "FirstFrame.h"
 #include "Form.h"
 #include "MouseTracker.h"
+#include "Profile.h"
 #include "SystemPaths.h"
 #include "WindowEvents.h"
 #include "WindowSystem.h"
@@ -49,7 +50,10 @@ WindowZoom& TApplication::Zoom() {
     return WindowSystem::Current().Zoom();
 }
 
+// The settings that a window's description and OnCreate read are read as
+// one: each file is looked at once.
 void TApplication::startForm(TForm& form) {
+    const ScopedProfileBatch settingsRead;
     WindowEvents::Enter([&form] {
         form.ReadDescription();
         form.DoCreate();

@@ -32,7 +32,8 @@ public:
     WindowZoom& Zoom();
 
     // Creates a window of class T owned by the application: sets `reference`,
-    // reads the window's description, runs its OnCreate. An error while
+    // reads the window's description, runs its OnCreate; the settings files
+    // that both read are each looked at once (ScopedProfileBatch). An error while
     // reading or in OnCreate goes to the general error handler, as one in an
     // event handler does: the rest of that step is skipped, and the window
     // exists all the same.

@@ -1,5 +1,6 @@
 // TIniFile: reads strings and integers from an INI file through the profile
-// read. It keeps only the path; every read opens and reads the file anew.
+// read. It keeps only the path; every read is a profile read of the file (what
+// that keeps between reads: Profile.h).
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,9 @@
 #include "SystemPaths.h"
 
 #include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -85,6 +88,27 @@ ProfileCache& processCache() {
     return cache;
 }
 
+// The files a batch on this thread has looked at, with what it found (null
+// for a file that could not be read); none outside a batch.
+struct Batch {
+    int depth = 0;
+    std::map<std::string, std::shared_ptr<const std::string>, std::less<>> looked;
+};
+
+thread_local Batch batch;
+
+// The settings text of the file at `path`, or null when it cannot be read:
+// within a batch, what the batch's first look at the file found.
+std::shared_ptr<const std::string> settingsText(const std::string& path) {
+    if (batch.depth == 0)
+        return processCache().Text(path);
+    if (const auto found = batch.looked.find(path); found != batch.looked.end())
+        return found->second;
+    auto text = processCache().Text(path);
+    batch.looked.emplace(path, text);
+    return text;
+}
+
 } // namespace
 
 ScopedProfileClock::ScopedProfileClock(ProfileClock now)
@@ -92,6 +116,15 @@ ScopedProfileClock::ScopedProfileClock(ProfileClock now)
 
 ScopedProfileClock::~ScopedProfileClock() {
     processCache().SetClock(std::move(previous_));
+}
+
+ScopedProfileBatch::ScopedProfileBatch() {
+    ++batch.depth;
+}
+
+ScopedProfileBatch::~ScopedProfileBatch() {
+    if (--batch.depth == 0)
+        batch.looked.clear();
 }
 
 std::string ProfileText(std::string_view fileBytes) {
@@ -188,7 +221,7 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
         std::string path = fileName;
         if (ExtractFilePath(path).empty())
             path = WindowsDirectory() + PathDelim + path;
-        if (const auto text = processCache().Text(path))
+        if (const auto text = settingsText(path))
             value = FindProfileString(*text, section, key);
     }
     if (!value) {

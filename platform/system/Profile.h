@@ -28,6 +28,11 @@
 //
 // The text of the last file read is kept between reads (ProfileCache says
 // when); the results are always those of reading the file afresh.
+//
+// A batch (ScopedProfileBatch) looks at a file once for all its reads: a
+// window's settings are read as one, and a file that opens slowly (on
+// Windows, looking at a file's stamp opens it) is opened once rather than
+// once for every key.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +67,20 @@ struct ProfileLine {
 // Every such line of the settings text `text`, in order, by the rules above;
 // what a publisher's tool needs to list the sections and keys a file holds.
 std::vector<ProfileLine> ProfileLines(std::string_view text);
+
+// While one lives, the reads on its thread look at each file once: the
+// first read of a file takes its text as any read does (kept, or read
+// afresh), and the later reads of that file take the same text, or find the
+// file missing again, without looking at it, as if they were made at the
+// first read's moment. A change of the file meanwhile shows in the first
+// read after the batch. Batches nest; the outermost one ends the batch.
+class ScopedProfileBatch {
+public:
+    ScopedProfileBatch();
+    ~ScopedProfileBatch();
+    ScopedProfileBatch(const ScopedProfileBatch&) = delete;
+    ScopedProfileBatch& operator=(const ScopedProfileBatch&) = delete;
+};
 
 // Stand-in for the Windows call of that name, for non-null section and key.
 // Writes the value of `key` in `section` of the file `fileName` into `buffer`,

@@ -1,5 +1,7 @@
 #include "Win32ControlWindow.h"
 
+#include "CodePage.h"
+#include "Exception.h"
 #include "GdiSurface.h"
 #include "PaintBuffer.h"
 #include "Win32Keys.h"
@@ -82,18 +84,18 @@ WPARAM buttonsDown() {
 } // namespace
 
 Win32ControlWindow::Win32ControlWindow(TWinControl& control, Win32WindowSystem& system)
-    : Win32Window(control, system) {
-    const HWND handle = CreateWindowExW(
-        0, Win32WindowSystem::ControlClass(), L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-        0, 0, 0, system.Parking(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!handle)
-        throw std::bad_alloc();
-    Attach(handle);
-}
-
-Win32ControlWindow::Win32ControlWindow(TWinControl& control, Win32WindowSystem& system,
-                                       HandleGivenLater)
     : Win32Window(control, system) {}
+
+HWND Win32ControlWindow::MakeHandle(HWND parent, const RECT& bounds, bool visible) {
+    const HWND handle = CreateWindowExW(
+        0, Win32WindowSystem::ControlClass(), L"",
+        WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0), bounds.left,
+        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent, nullptr,
+        GetModuleHandleW(nullptr), nullptr);
+    if (!handle)
+        throw Exception("ウィンドウを作成できません"_sjis);
+    return handle;
+}
 
 LRESULT Win32ControlWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

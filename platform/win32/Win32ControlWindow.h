@@ -7,17 +7,14 @@
 
 class Win32ControlWindow : public Win32Window {
 public:
-    // A child window, hidden in the parking window until it has a parent.
+    // A child window; its HWND is made when it is needed.
     Win32ControlWindow(TWinControl& control, Win32WindowSystem& system);
 
     // Paints the whole client area on `dc`, as it paints now.
     void PaintOn(HDC dc);
 
 protected:
-    // For a top-level window, which makes its own HWND.
-    struct HandleGivenLater {};
-    Win32ControlWindow(TWinControl& control, Win32WindowSystem& system, HandleGivenLater);
-
+    HWND MakeHandle(HWND parent, const RECT& bounds, bool visible) override;
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

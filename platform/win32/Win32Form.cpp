@@ -41,8 +41,7 @@ void printChildren(HWND parent, HDC dc, POINT origin) {
 
 } // namespace
 
-Win32Form::Win32Form(TForm& form, Win32WindowSystem& system)
-    : Win32ControlWindow(form, system, HandleGivenLater{}) {
+Win32Form::Win32Form(TForm& form, Win32WindowSystem& system) : Win32ControlWindow(form, system) {
     const HWND handle = CreateWindowExW(exStyle_, Win32WindowSystem::FormClass(), L"", style_,
                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -66,8 +65,13 @@ TForm* Win32Form::FormOf(HWND handle) {
 void Win32Form::SetVisible(bool visible) {
     const bool shown = visible && !IsWindowVisible(Handle());
     if (shown) {
+        MakeShownChildren();
         System().RealiseShowing(Handle());
         applyFrameAndPlace();
+        if (titleWaits_) {
+            SetWindowTextW(Handle(), titleWaits_->c_str());
+            titleWaits_.reset();
+        }
     }
     ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
     if (!shown)
@@ -78,7 +82,7 @@ void Win32Form::SetVisible(bool visible) {
 
 void Win32Form::SetFrame(TBorderIcons icons, TFormBorderStyle style) {
     const bool sizeable = style == bsSizeable || style == bsSizeToolWin;
-    DWORD frame = style == bsNone ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION;
+    DWORD frame = WS_CLIPCHILDREN | (style == bsNone ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION);
     if (style != bsNone && icons.Contains(biSystemMenu))
         frame |= WS_SYSMENU;
     if (style != bsNone && icons.Contains(biMinimize))
@@ -97,6 +101,7 @@ void Win32Form::SetFrame(TBorderIcons icons, TFormBorderStyle style) {
     style_ = frame;
     exStyle_ = exFrame;
     frameChanged_ = true;
+    frameExtent_.reset();
     if (placed_)
         measureFrame();
     if (IsWindowVisible(Handle()))
@@ -116,10 +121,16 @@ void Win32Form::Place(const TRect& bounds, bool sizeable) {
         placeWaits_ = true;
 }
 
+// What the frame adds to a client area's size is the same for any size: it is
+// asked of the system once for each style, not at each of the many changes
+// of a form's bounds while it is built.
 void Win32Form::measureFrame() {
-    RECT frame{0, 0, place_.Width(), place_.Height()};
-    AdjustWindowRectEx(&frame, style_, FALSE, exStyle_);
-    frameSize_ = {frame.right - frame.left, frame.bottom - frame.top};
+    if (!frameExtent_) {
+        RECT frame{0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, style_, FALSE, exStyle_);
+        frameExtent_ = POINT{frame.right - frame.left, frame.bottom - frame.top};
+    }
+    frameSize_ = {place_.Width() + frameExtent_->x, place_.Height() + frameExtent_->y};
 }
 
 // A hidden window only remembers its frame and place, which every change of
@@ -144,8 +155,17 @@ void Win32Form::applyFrameAndPlace() const {
     SetWindowPos(Handle(), nullptr, place_.Left, place_.Top, frameSize_.x, frameSize_.y, flags);
 }
 
+// A hidden window's title waits for it to show, as its frame does: a window
+// being built is given its caption twice (from its description, then by the
+// program), each a change of its caption for the system.
 void Win32Form::SetTitle(const std::string& title) {
-    SetWindowTextW(Handle(), WideFromCp932(title).c_str());
+    const std::wstring wide = WideFromCp932(title);
+    if (IsWindowVisible(Handle())) {
+        SetWindowTextW(Handle(), wide.c_str());
+        titleWaits_.reset();
+    } else {
+        titleWaits_ = wide;
+    }
 }
 
 TRect Win32Form::FrameBounds() const {
@@ -161,7 +181,8 @@ bool Win32Form::Active() const {
 }
 
 void Win32Form::Grab(TBitmap& bitmap) {
-    // Its text boxes as they would show.
+    // Its child windows and text boxes as they would show.
+    MakeShownChildren();
     System().RealiseShowing(Handle());
     applyFrameAndPlace();
     RECT client{};

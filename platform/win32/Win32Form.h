@@ -6,6 +6,9 @@
 
 #include "Win32ControlWindow.h"
 
+#include <optional>
+#include <string>
+
 class TForm;
 
 class Win32Form : public Win32ControlWindow, public NativeForm {
@@ -43,7 +46,8 @@ private:
     // Gives the window the frame and place it waits for.
     void applyFrameAndPlace() const;
 
-    DWORD style_ = WS_OVERLAPPEDWINDOW;
+    // Its child windows paint themselves: the form paints only around them.
+    DWORD style_ = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     DWORD exStyle_ = 0;
     bool sizeable_ = true;
     bool placed_ = false;               // whether Place has been called
@@ -51,4 +55,8 @@ private:
     mutable bool frameChanged_ = false; // style_ and exStyle_ are not the window's yet
     TRect place_;                       // the client area's bounds Place was given
     POINT frameSize_{};                 // the size of the window with its frame at place_
+    // What the frame of style_ adds to the client area's width and height.
+    std::optional<POINT> frameExtent_;
+    // A title given while hidden, the window's as it shows.
+    std::optional<std::wstring> titleWaits_;
 };

@@ -54,13 +54,19 @@ std::optional<TKeyCode> Win32Keys::Translate(UINT virtualKey, wchar_t character)
     }
 }
 
+// One look at the keyboard's state for the three keys: under Wine each
+// GetKeyState is a request to its server, and every mouse event asks.
 TShiftState Win32Keys::ShiftHeld() {
     TShiftState shift;
-    if (GetKeyState(VK_SHIFT) < 0)
+    BYTE state[256]{};
+    if (!GetKeyboardState(state))
+        return shift;
+    const auto held = [&state](int key) { return (state[key] & 0x80) != 0; };
+    if (held(VK_SHIFT))
         shift.Include(ssShift);
-    if (GetKeyState(VK_CONTROL) < 0)
+    if (held(VK_CONTROL))
         shift.Include(ssCtrl);
-    if (GetKeyState(VK_MENU) < 0)
+    if (held(VK_MENU))
         shift.Include(ssAlt);
     return shift;
 }

@@ -17,5 +17,6 @@ public:
     static std::optional<TKeyCode> Translate(UINT virtualKey, wchar_t character);
     // The key of a key-down message, with the shift state held now.
     static std::optional<std::pair<TKeyCode, TShiftState>> FromMessage(const MSG& message);
+    // Shift, Ctrl and Alt as the thread's keyboard state holds them now.
     static TShiftState ShiftHeld();
 };

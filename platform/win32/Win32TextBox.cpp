@@ -85,7 +85,6 @@ int frameWidth(bool border, bool verticalScrollBar) {
 } // namespace
 
 Win32TextBox::Win32TextBox(TMemo& memo, Win32WindowSystem& system) : Win32Window(memo, system) {
-    Attach(makeEdit(system.Parking(), RECT{}, false));
     brush_ = CreateSolidBrush(background_);
 }
 
@@ -96,7 +95,11 @@ Win32TextBox::~Win32TextBox() {
     brush_ = nullptr; // the EDIT, destroyed after, asks for no colour
 }
 
-HWND Win32TextBox::makeEdit(HWND parent, const RECT& bounds, bool visible) const {
+HWND Win32TextBox::MakeHandle(HWND parent, const RECT& bounds, bool visible) {
+    return makeEdit(parent, bounds, visible);
+}
+
+HWND Win32TextBox::makeEdit(HWND parent, const RECT& bounds, bool visible) {
     const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0) |
                         editStyle(readOnly_, wordWrap_, verticalScrollBar_, horizontalScrollBar_);
     HWND edit = CreateWindowExW(editExStyle(border_), L"EDIT", L"", style, bounds.left, bounds.top,
@@ -105,8 +108,9 @@ HWND Win32TextBox::makeEdit(HWND parent, const RECT& bounds, bool visible) const
     if (!edit)
         throw Exception("テキストボックスを作成できません"_sjis);
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-    if (font_)
-        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (fontGiven_)
+        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(System().Fonts().Font(font_)),
+                     FALSE);
     setMargins(edit);
     SetWindowTextW(edit, text_.c_str());
     return edit;
@@ -171,13 +175,16 @@ void Win32TextBox::SetVisible(bool visible) {
 
 void Win32TextBox::ShowText(const std::string& text) {
     text_ = withEditLineEnds(WideFromCp932(text));
-    SetWindowTextW(Handle(), text_.c_str());
+    if (Handle())
+        SetWindowTextW(Handle(), text_.c_str());
 }
 
 void Win32TextBox::SetReadOnly(bool readOnly) {
     if (readOnly == readOnly_)
         return;
     readOnly_ = readOnly;
+    if (!Handle())
+        return;
     SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0);
     if (GetFocus() == Handle()) {
         if (readOnly)
@@ -209,8 +216,11 @@ void Win32TextBox::SetBorder(bool border) {
     restyle();
 }
 
+// The GDI font is looked for as the EDIT takes it: a box that is built and
+// never shown needs none.
 void Win32TextBox::SetAppearance(const TFont& font, TColor background) {
-    font_ = System().Fonts().Font(font);
+    font_.Assign(font);
+    fontGiven_ = true;
     textColor_ = toCOLORREF(font.Color());
     background_ = toCOLORREF(background);
     HBRUSH brush = CreateSolidBrush(background_);
@@ -219,7 +229,10 @@ void Win32TextBox::SetAppearance(const TFont& font, TColor background) {
             DeleteObject(brush_);
         brush_ = brush;
     }
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (!Handle())
+        return;
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(System().Fonts().Font(font_)),
+                 FALSE);
     setMargins(Handle());
     InvalidateRect(Handle(), nullptr, TRUE);
 }

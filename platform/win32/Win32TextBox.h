@@ -10,10 +10,11 @@
 // text, and typing leaves it as it is. The keys reach the form first (the
 // message loop hands them to it), the EDIT only those the form leaves.
 //
-// An EDIT takes wrapping, scroll bars and its border only as it is made: a
-// change of them makes the EDIT anew in the old one's place, with its text,
-// font, selection, scroll position and focus. While the EDIT does not show
-// (its form is being built) the changes are only noted, and the EDIT is made
+// An EDIT takes wrapping, scroll bars and its border only as it is made. It
+// is first made when needed (as it shows, mostly), with the style given until
+// then; a later change makes the EDIT anew in the old one's place, with its
+// text, font, selection, scroll position and focus. While the EDIT does not
+// show (its form is hidden) the changes are only noted, and the EDIT is made
 // anew once, as it is about to show (Realise).
 //
 // Its background: a read-only EDIT asks its parent for its colours
@@ -31,8 +32,8 @@ class TMemo;
 
 class Win32TextBox : public Win32Window, public NativeTextBox {
 public:
-    // A hidden EDIT in the parking window; throws Exception when it cannot be
-    // made.
+    // Its EDIT is made when it is needed (Win32Window), with the style, text
+    // and appearance given until then.
     Win32TextBox(TMemo& memo, Win32WindowSystem& system);
     ~Win32TextBox() override;
     Win32TextBox(const Win32TextBox&) = delete;
@@ -52,6 +53,8 @@ public:
     void Realise();
 
 protected:
+    // Throws Exception when the EDIT cannot be made.
+    HWND MakeHandle(HWND parent, const RECT& bounds, bool visible) override;
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Its colours (WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT): the DC's text and
     // background colours set and the brush of its background, once it has
@@ -59,7 +62,7 @@ protected:
     std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    HWND makeEdit(HWND parent, const RECT& bounds, bool visible) const;
+    HWND makeEdit(HWND parent, const RECT& bounds, bool visible);
     // Makes the EDIT anew now when it shows, else when it is about to.
     void restyle();
     void remake();
@@ -73,7 +76,8 @@ private:
     bool horizontalScrollBar_ = false;
     bool border_ = true;
     bool restyled_ = false; // the EDIT is not of the style above
-    HFONT font_ = nullptr;  // Win32Fonts's
+    TFont font_;            // as SetAppearance gave it
+    bool fontGiven_ = false;
     COLORREF textColor_ = RGB(0, 0, 0);
     COLORREF background_ = RGB(255, 255, 255);
     HBRUSH brush_ = nullptr; // of the background; owned

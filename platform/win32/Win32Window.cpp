@@ -1,6 +1,9 @@
 #include "Win32Window.h"
 
 #include "Win32WindowSystem.h"
+#include "WindowEvents.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,12 @@ LPCWSTR systemCursor(TCursor cursor) {
     }
 }
 
+// Whether `inner` lies wholly in `outer`.
+bool lies(const TRect& inner, const TRect& outer) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
 } // namespace
 
 RECT ToRECT(const TRect& rect) {
@@ -33,13 +42,24 @@ Win32Window::Win32Window(TWinControl& control, Win32WindowSystem& system)
     : control_(control), system_(system) {}
 
 Win32Window::~Win32Window() {
-    if (!handle_)
-        return;
-    // Destroyed from here on without this object: the HWND forgets it first.
-    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
-    if (classProcedure_)
-        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProcedure_));
-    DestroyWindow(handle_);
+    Win32Window* const parent = parent_;
+    if (parent)
+        std::erase(parent->children_, this);
+    // Children left here lose their HWNDs with this one's.
+    for (Win32Window* child : children_)
+        child->parent_ = nullptr;
+    if (handle_) {
+        system_.CaptureLost(handle_);
+        // Destroyed from here on without this object: the HWND forgets it first.
+        SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+        if (classProcedure_)
+            SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProcedure_));
+        DestroyWindow(handle_);
+    }
+    // What it covered shows now; a window that cannot be made is an error of
+    // the window system's, told as one.
+    if (parent && parent->shows())
+        WindowEvents::Enter([parent] { parent->MakeShownChildren(); });
 }
 
 Win32Window* Win32Window::Of(HWND handle) {
@@ -61,7 +81,57 @@ TWinControl* Win32Window::ControlOf(HWND handle) {
 }
 
 HWND Win32Window::HandleOf(const NativeWindow& window) {
-    return dynamic_cast<const Win32Window&>(window).Handle();
+    return const_cast<Win32Window&>(dynamic_cast<const Win32Window&>(window)).EnsureHandle();
+}
+
+HWND Win32Window::EnsureHandle() {
+    if (!handle_)
+        makeInParent();
+    return handle_;
+}
+
+void Win32Window::makeInParent() {
+    const HWND parent = parent_ ? parent_->EnsureHandle() : system_.Parking();
+    Attach(MakeHandle(parent, ToRECT(bounds_), visible_ && parent_));
+    if (!parent_)
+        return;
+    // Made below its siblings, which is its place unless one below it in the
+    // order has an HWND already.
+    const auto& siblings = parent_->children_;
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    if (std::none_of(siblings.begin(), self,
+                     [](const Win32Window* below) { return below->handle_; }))
+        return;
+    const auto above = std::find_if(self + 1, siblings.end(),
+                                    [](const Win32Window* sibling) { return sibling->handle_; });
+    SetWindowPos(handle_, above != siblings.end() ? (*above)->handle_ : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The top child first: each HWND made goes below those made before it. A
+// child wholly under a sibling above it that shows could not be seen, and is
+// made when that sibling no longer covers it.
+void Win32Window::MakeShownChildren() {
+    for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
+        if (!(*child)->visible_)
+            continue;
+        const TRect& bounds = (*child)->bounds_;
+        const auto covers = [&bounds](const Win32Window* above) {
+            return above->handle_ && above->visible_ && lies(bounds, above->bounds_);
+        };
+        if (!(*child)->handle_ && std::any_of(children_.rbegin(), child, covers))
+            continue;
+        (*child)->EnsureHandle();
+        (*child)->MakeShownChildren();
+    }
+}
+
+bool Win32Window::shows() const {
+    return handle_ && IsWindowVisible(handle_);
+}
+
+bool Win32Window::parentShows() const {
+    return parent_ && parent_->shows();
 }
 
 void Win32Window::Attach(HWND handle) {
@@ -95,6 +165,8 @@ LRESULT Win32Window::Message(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Win32Window* child = Of(reinterpret_cast<HWND>(lParam)); child && child != this)
             if (const std::optional<LRESULT> answer = child->Reflected(message, wParam, lParam))
                 return *answer;
+    if (message == WM_CAPTURECHANGED)
+        system_.CaptureLost(handle_);
     if (message == WM_SETCURSOR && cursor_ != crDefault &&
         reinterpret_cast<HWND>(wParam) == handle_ && LOWORD(lParam) == HTCLIENT) {
         ::SetCursor(LoadCursorW(nullptr, systemCursor(cursor_)));
@@ -114,29 +186,61 @@ LRESULT Win32Window::Default(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Win32Window::SetParent(NativeWindow* parent) {
-    ::SetParent(handle_, parent ? HandleOf(*parent) : system_.Parking());
+    auto* given = parent ? &dynamic_cast<Win32Window&>(*parent) : nullptr;
+    if (given == parent_)
+        return;
+    Win32Window* const previous = parent_;
+    if (previous)
+        std::erase(previous->children_, this);
+    parent_ = given;
+    if (parent_)
+        parent_->children_.push_back(this);
+    // A window made already moves, on top of its new siblings.
+    if (handle_)
+        ::SetParent(handle_, parent_ ? parent_->EnsureHandle() : system_.Parking());
+    // What it covered shows, and so does the window in its new parent.
+    if (previous && previous->shows())
+        previous->MakeShownChildren();
+    if (parentShows())
+        parent_->MakeShownChildren();
 }
 
 void Win32Window::SetBounds(const TRect& bounds) {
-    SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (bounds == bounds_)
+        return;
+    bounds_ = bounds;
+    if (handle_)
+        SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    // Moved, it may cover less, or no longer be covered.
+    if (parentShows())
+        parent_->MakeShownChildren();
 }
 
 void Win32Window::SetVisible(bool visible) {
-    ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+    visible_ = visible;
+    if (handle_ && ((GetWindowLongPtrW(handle_, GWL_STYLE) & WS_VISIBLE) != 0) != visible)
+        ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+    // What shows now, or is no longer covered by it, is made.
+    if (parentShows())
+        parent_->MakeShownChildren();
     // Text boxes in it that changed their style meanwhile take it now.
     if (visible)
         system_.RealiseShowing(nullptr);
 }
 
+// A window that shows but is covered has no HWND yet: it shows as its parent
+// does.
 bool Win32Window::Visible() const {
-    return handle_ && IsWindowVisible(handle_);
+    if (handle_)
+        return IsWindowVisible(handle_) != FALSE;
+    return visible_ && parent_ && parent_->Visible();
 }
 
 // A window that does not show is painted whole when it appears: nothing is
 // asked of the system for it before.
 void Win32Window::Invalidate(const std::optional<TRect>& area) {
-    if (!Visible())
+    if (!shows())
         return;
     if (area) {
         const RECT rect = ToRECT(*area);
@@ -147,7 +251,7 @@ void Win32Window::Invalidate(const std::optional<TRect>& area) {
 }
 
 void Win32Window::Repaint(const std::optional<TRect>& area) {
-    if (!Visible())
+    if (!shows())
         return;
     const RECT rect = area ? ToRECT(*area) : RECT{};
     RedrawWindow(handle_, area ? &rect : nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -159,6 +263,8 @@ void Win32Window::SetCursor(TCursor cursor) {
     if (cursor == cursor_)
         return;
     cursor_ = cursor;
+    if (!handle_)
+        return;
     // Windows asks for the cursor before the move that changed it: shown now
     // when the pointer is over the window.
     POINT pointer{};
@@ -167,14 +273,15 @@ void Win32Window::SetCursor(TCursor cursor) {
                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
+// Asked where it lies, a window is made: the system knows its place.
 TPoint Win32Window::FromScreen(TPoint screen) const {
     POINT point{screen.X, screen.Y};
-    ScreenToClient(handle_, &point);
+    ScreenToClient(const_cast<Win32Window*>(this)->EnsureHandle(), &point);
     return {point.x, point.y};
 }
 
 TPoint Win32Window::ToScreen(TPoint local) const {
     POINT point{local.X, local.Y};
-    ClientToScreen(handle_, &point);
+    ClientToScreen(const_cast<Win32Window*>(this)->EnsureHandle(), &point);
     return {point.x, point.y};
 }

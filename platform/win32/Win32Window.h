@@ -4,18 +4,29 @@
 // object, so that messages, the pointer's checks and the keys find the
 // control from the HWND.
 //
-// A subclass makes the HWND (hidden, as a child of the system's parking
-// window unless it is a top-level one) and hands it to Attach; from then on
-// the window's messages come to Message, and what it leaves goes to Default:
-// the window class's own procedure. The object owns the HWND and destroys it
-// with itself; an HWND the system destroys first (with a parent) only leaves
-// the object without one.
+// A child window's HWND is made only when it is needed: when the window
+// shows (its top-level window shows, or it is shown in a parent that shows),
+// or is asked for its HWND or its place on the screen. Until then the object
+// holds its parent, bounds and visibility, and the HWND is made with them at
+// once, in its parent: each window of a form being built costs one
+// CreateWindowEx when the form shows, not a window parked, moved into its
+// parent and placed again at each property, and a window that never shows,
+// or shows only under a sibling that covers it whole, costs none until it
+// could be seen. A child without a parent is made in the system's parking
+// window. Siblings stack in the order they got their parent, the last on top.
+//
+// A subclass makes the HWND (MakeHandle; a top-level one makes its own at
+// once) and hands it to Attach; from then on the window's messages come to
+// Message, and what it leaves goes to Default: the window class's own
+// procedure. The object owns the HWND and destroys it with itself; an HWND the
+// system destroys first (with a parent) only leaves the object without one.
 #pragma once
 
 #include "Win32Api.h"
 #include "WindowSystem.h"
 
 #include <optional>
+#include <vector>
 
 class Win32WindowSystem;
 
@@ -30,14 +41,22 @@ public:
     static Win32Window* Of(HWND handle);
     // The control whose window `handle`, or the nearest window above it, is.
     static TWinControl* ControlOf(HWND handle);
-    // The HWND of a window made by this backend.
+    // The HWND of a window made by this backend, made now if it has none.
     static HWND HandleOf(const NativeWindow& window);
 
+    // The HWND, or null while none has been made.
     HWND Handle() const { return handle_; }
+    // The HWND, made now (and its parent's) if it has none; throws
+    // Exception when the system cannot make it.
+    HWND EnsureHandle();
+    // Makes the HWNDs of the children that show when this window does, and
+    // theirs.
+    void MakeShownChildren();
     TWinControl& Control() const { return control_; }
     Win32WindowSystem& System() const { return system_; }
 
-    // Without a parent a child window waits, hidden, in the parking window.
+    // Without a parent a child window made already waits, hidden, in the
+    // parking window.
     void SetParent(NativeWindow* parent) override;
     void SetBounds(const TRect& bounds) override;
     void SetVisible(bool visible) override;
@@ -51,6 +70,10 @@ public:
     TPoint ToScreen(TPoint local) const override;
 
 protected:
+    // Makes the HWND of a child window: a child of `parent` at `bounds`,
+    // shown when `visible`. Throws Exception when the system cannot make it.
+    // A top-level window, made with its object, is never asked.
+    virtual HWND MakeHandle(HWND parent, const RECT& bounds, bool visible) = 0;
     // Binds `handle`, made by the subclass, to this window. A window of a
     // class of the system's (EDIT) is subclassed, its procedure kept for
     // Default.
@@ -70,11 +93,22 @@ private:
     static LRESULT CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam,
                                       LPARAM lParam) noexcept;
 
+    // Makes the HWND in the parent's (or the parking window) and puts it in
+    // its place among its siblings.
+    void makeInParent();
+    // Whether the HWND shows; the parent's.
+    bool shows() const;
+    bool parentShows() const;
+
     TWinControl& control_;
     Win32WindowSystem& system_;
     HWND handle_ = nullptr;
     WNDPROC classProcedure_ = nullptr; // of a subclassed window; else DefWindowProcW
     TCursor cursor_ = crDefault;
+    Win32Window* parent_ = nullptr;      // none for a top-level window or one left without
+    std::vector<Win32Window*> children_; // the bottom one first
+    TRect bounds_;
+    bool visible_ = false;
 };
 
 // A rectangle of the platform's as Windows' RECT, and back.

@@ -268,10 +268,19 @@ void Win32WindowSystem::CapturePointer(NativeWindow& window) {
     SetCapture(captured_);
 }
 
+// Only a capture that is still the program's is released: a window that
+// lost it (an EDIT selecting text, a menu) says so (CaptureLost), so that the
+// system need not be asked.
 void Win32WindowSystem::ReleasePointer() {
-    if (captured_ && GetCapture() == captured_)
-        ReleaseCapture();
+    if (!captured_)
+        return;
     captured_ = nullptr;
+    ReleaseCapture();
+}
+
+void Win32WindowSystem::CaptureLost(HWND window) {
+    if (window == captured_)
+        captured_ = nullptr;
 }
 
 TWinControl* Win32WindowSystem::WindowAt(TPoint screen) const {

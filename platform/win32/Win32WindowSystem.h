@@ -4,8 +4,8 @@
 // message boxes of the backend's own.
 //
 // A hidden top-level window, never shown, serves the loop: work posted to the
-// loop and the timers' ticks come to it, and child windows without a parent
-// wait in it (Parking).
+// loop and the timers' ticks come to it, and child windows made without a
+// parent wait in it (Parking).
 #pragma once
 
 #include "PaintBuffer.h"
@@ -31,7 +31,7 @@ public:
 
     static Win32WindowSystem& Instance();
 
-    // The hidden window that child windows without a parent lie in.
+    // The hidden window that child windows made without a parent lie in.
     HWND Parking() const { return host_; }
     Win32Fonts& Fonts() { return fonts_; }
     PaintBuffer& Buffer() { return buffer_; }
@@ -65,6 +65,8 @@ public:
 
     void CapturePointer(NativeWindow& window) override;
     void ReleasePointer() override;
+    // `window` no longer has the pointer's capture, or goes.
+    void CaptureLost(HWND window);
     TWinControl* WindowAt(TPoint screen) const override;
 
     int TextWidth(const TFont& font, const std::string& line) override;

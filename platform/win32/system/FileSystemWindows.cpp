@@ -52,13 +52,25 @@ bool isDirectory(const std::string& native) {
 }
 
 // The information of an open handle when it is a regular file on a disk (no
-// device, pipe or console, no folder).
+// device, pipe or console, no folder), with the volume's serial number: Wine
+// asks its mount manager for that, a millisecond or more.
 std::optional<BY_HANDLE_FILE_INFORMATION> regularFileInformation(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION information{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return std::nullopt;
     return information;
+}
+
+// The size of an open handle when it is a regular file on a disk; without the
+// volume, which reading needs not.
+std::optional<std::uint64_t> regularFileSize(HANDLE file) {
+    FILE_STANDARD_INFO standard{};
+    if (GetFileType(file) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) ||
+        standard.Directory)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
 }
 
 std::uint64_t joined(DWORD high, DWORD low) {
@@ -88,13 +100,11 @@ FileContents readNativeFileHead(const std::string& native, std::size_t limit) {
                                                            : FileStatus::Unreadable,
                 {}};
     }
-    const std::optional<BY_HANDLE_FILE_INFORMATION> information =
-        regularFileInformation(file.get());
-    if (!information)
+    const std::optional<std::uint64_t> fileSize = regularFileSize(file.get());
+    if (!fileSize)
         return {FileStatus::Unreadable, {}};
     return readChunks(
-        joined(information->nFileSizeHigh, information->nFileSizeLow), limit,
-        [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+        *fileSize, limit, [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
             DWORD count = 0;
             if (!ReadFile(file.get(), buffer, static_cast<DWORD>(size), &count, nullptr))
                 return std::nullopt;

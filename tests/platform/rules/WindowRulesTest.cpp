@@ -1,13 +1,21 @@
 // A window's closing, its place, its children's alignment, its timers, the
-// barrier that turns a handler's error into the error box, and painting on a
-// surface of its own, on the window system in memory.
+// settings read as it is created, the barrier that turns a handler's error
+// into the error box, and painting on a surface of its own, on the window
+// system in memory.
 #include "Bitmap.h"
 #include "Canvas.h"
+#include "ClassBuilder.h"
 #include "Exception.h"
 #include "FirstFrame.h"
+#include "IniFile.h"
 #include "MemoryApplication.h"
+#include "TempDir.h"
+#include "WindowDescription.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +139,45 @@ TEST_F(WindowRules, WorkAfterTheFirstFrameWaitsForAPaintAndNotForAGoneOwner) {
     EXPECT_EQ(ran, 0) << "at the loop's next turn, not at once";
     windows().ProcessEvents();
     EXPECT_EQ(ran, 1);
+}
+
+// A window whose OnCreate runs what the test gives it.
+class TCreatedForm : public TForm {
+public:
+    explicit TCreatedForm(TComponent* owner) : TForm(owner) {}
+    static const TClass& StaticClass() {
+        static const TClass formClass =
+            TClassBuilder<TCreatedForm>("TCreatedForm", TForm::StaticClass())
+                .Method("FormCreate", &TCreatedForm::FormCreate)
+                .Build();
+        return formClass;
+    }
+    const TClass& ClassType() const override { return StaticClass(); }
+    void FormCreate(TObject*) { onCreate(); }
+
+    static inline std::function<void()> onCreate;
+};
+
+// A window's creation reads its settings as one: its OnCreate finds the file
+// as at its first read, however the file changes meanwhile; a read after it
+// finds the change.
+TEST_F(WindowRules, AWindowsCreationReadsEachSettingsFileOnce) {
+    RegisterWindowDescription("TCreatedForm",
+                              "object CreatedForm: TCreatedForm\n  OnCreate = FormCreate\nend\n",
+                              "Created.form");
+    const TempDir dir;
+    const TIniFile ini(dir.write("s.ini", "[s]\r\nk=one\r\n"));
+    std::vector<std::string> read;
+    TCreatedForm::onCreate = [&] {
+        read.push_back(ini.ReadString("s", "k", "dflt"));
+        dir.write("s.ini", "[s]\r\nk=two\r\n");
+        read.push_back(ini.ReadString("s", "k", "dflt"));
+    };
+    TCreatedForm* created = nullptr;
+    application().CreateForm(created);
+    TCreatedForm::onCreate = nullptr;
+    EXPECT_EQ(read, (std::vector<std::string>{"one", "one"}));
+    EXPECT_EQ(ini.ReadString("s", "k", "dflt"), "two") << "after the creation";
 }
 
 // Pictures for files are painted as windows are, on a surface of their own.

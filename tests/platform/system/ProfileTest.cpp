@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 using namespace std::string_literals;
@@ -265,6 +267,95 @@ TEST(ProfileKept, FollowsEveryChangeOfTheFile) {
 
     ASSERT_TRUE(std::filesystem::remove(fileSystemPath(path)));
     EXPECT_EQ(profileRead("s", "k", "dflt", path), "dflt") << "removed";
+}
+
+// A file that changes after a batch's first read of it: the batch's later
+// reads give what the first read found, kept or read afresh, and the first
+// read after the batch the change.
+struct BatchCase {
+    const char* name;
+    std::optional<std::string> before; // the file at the batch's first read; nullopt: none
+    std::optional<std::string> after;  // the file written after it; nullopt: removed
+    const char* inBatch;               // k of [s], as every read of the batch gives it
+    const char* afterBatch;
+};
+
+TEST(ProfileBatch, ReadsEachFileOnceForAllItsReads) {
+    const BatchCase cases[] = {
+        {"rewritten", "[s]\r\nk=one\r\n", "[s]\r\nk=three\r\n", "one", "three"},
+        {"removed", "[s]\r\nk=one\r\n", std::nullopt, "one", "dflt"},
+        {"made", std::nullopt, "[s]\r\nk=one\r\n", "dflt", "one"},
+    };
+    // On a clock far later than any change the text is kept between reads;
+    // on one before it, a file just written is read afresh every time.
+    for (const std::int64_t now : {std::int64_t{1} << 62, std::int64_t{0}}) {
+        const ScopedProfileClock clock([now] { return now; });
+        for (const BatchCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (now != 0 ? ", kept" : ", read afresh"));
+            const TempDir dir;
+            const std::string path = dir.folder() + "b.ini";
+            const auto put = [&](const std::optional<std::string>& text) {
+                if (text)
+                    dir.write("b.ini", *text);
+                else
+                    std::filesystem::remove(fileSystemPath(path));
+            };
+            put(c.before);
+            {
+                const ScopedProfileBatch batch;
+                EXPECT_EQ(profileRead("s", "k", "dflt", path), c.inBatch);
+                put(c.after);
+                EXPECT_EQ(profileRead("s", "k", "dflt", path), c.inBatch);
+                EXPECT_EQ(profileRead("s", "other", "dflt", path), "dflt");
+                EXPECT_EQ(profileRead("s", "k", "dflt", path), c.inBatch);
+            }
+            EXPECT_EQ(profileRead("s", "k", "dflt", path), c.afterBatch);
+        }
+    }
+}
+
+// Each file of a batch is looked at at its own first read; a change made
+// before that read shows.
+TEST(ProfileBatch, LooksAtEachFileAtItsFirstRead) {
+    const TempDir dir;
+    const std::string first = dir.write("first.ini", "[s]\r\nk=one\r\n");
+    const std::string second = dir.write("second.ini", "[s]\r\nk=one\r\n");
+    const ScopedProfileBatch batch;
+    EXPECT_EQ(profileRead("s", "k", "dflt", first), "one");
+    dir.write("second.ini", "[s]\r\nk=two\r\n");
+    dir.write("first.ini", "[s]\r\nk=two\r\n");
+    EXPECT_EQ(profileRead("s", "k", "dflt", second), "two");
+    EXPECT_EQ(profileRead("s", "k", "dflt", first), "one");
+}
+
+// An inner batch's end leaves the outer one's reads as they were; the
+// outermost ends the batch.
+TEST(ProfileBatch, NestedBatchesEndWithTheOutermost) {
+    const TempDir dir;
+    const std::string path = dir.write("n.ini", "[s]\r\nk=one\r\n");
+    {
+        const ScopedProfileBatch outer;
+        {
+            const ScopedProfileBatch inner;
+            EXPECT_EQ(profileRead("s", "k", "dflt", path), "one");
+            dir.write("n.ini", "[s]\r\nk=two\r\n");
+        }
+        EXPECT_EQ(profileRead("s", "k", "dflt", path), "one") << "after the inner batch";
+    }
+    EXPECT_EQ(profileRead("s", "k", "dflt", path), "two") << "after the outer batch";
+}
+
+// A batch is its thread's: another thread's reads follow the file.
+TEST(ProfileBatch, HoldsOnlyForItsOwnThread) {
+    const TempDir dir;
+    const std::string path = dir.write("t.ini", "[s]\r\nk=one\r\n");
+    const ScopedProfileBatch batch;
+    EXPECT_EQ(profileRead("s", "k", "dflt", path), "one");
+    dir.write("t.ini", "[s]\r\nk=two\r\n");
+    std::string elsewhere;
+    std::thread([&] { elsewhere = profileRead("s", "k", "dflt", path); }).join();
+    EXPECT_EQ(elsewhere, "two");
+    EXPECT_EQ(profileRead("s", "k", "dflt", path), "one");
 }
 
 TEST(Profile, AgreesWithTheWindowsReferenceCases) {

@@ -13,7 +13,10 @@
 #include "Win32Window.h"
 #include "Win32WindowSystem.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -154,6 +157,232 @@ TEST(Win32Backend, AFormThatShowsIsPaintedWithItsChildWindowsAtOnce) {
     EXPECT_GE(right.painted, 1);
 }
 
+const TRGBQuad red = rgb(255, 0, 0);
+const TRGBQuad green = rgb(0, 255, 0);
+const TRGBQuad blue = rgb(0, 0, 255);
+const TRGBQuad yellow = rgb(255, 255, 0);
+
+// The HWND a control's window has now, or null.
+HWND madeHandle(const TWinControl& control) {
+    return dynamic_cast<const Win32Window&>(control.Window()).Handle();
+}
+
+// A form with a frame, of that client size, not shown.
+std::unique_ptr<TForm> framedForm(int width, int height) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBorderStyle(bsSingle);
+    form->SetBounds(0, 0, width, height);
+    return form;
+}
+
+void place(TWinControl& window, TWinControl& parent, const TRect& bounds, TColor color) {
+    window.SetParent(&parent);
+    window.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    window.SetColor(color);
+}
+
+// Three windows overlapping from left to right, A (red) from 0 to 30, B
+// (green) from 20 to 50 and C (blue) from 40 to 60: siblings stack in the
+// order they got their parent, the last on top, whenever their HWNDs are
+// made. A hidden form's windows are made as its pixels are asked for.
+TEST(Win32Backend, SiblingsStackInTheOrderTheyGotTheirParent) {
+    windows();
+    enum class Middle { WithTheOthers, MadeAfterTheOthers, GivenItsParentLast };
+    const struct {
+        const char* name;
+        Middle middle;
+        TRGBQuad overA, underC; // at x 25 and 45
+    } cases[] = {
+        {"all made at once", Middle::WithTheOthers, green, blue},
+        {"B made after A and C", Middle::MadeAfterTheOthers, green, blue},
+        {"B given its parent after A and C are made", Middle::GivenItsParentLast, green, green},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto owner = framedForm(60, 20);
+        TForm& form = *owner;
+        TWinControl a(&form);
+        TWinControl b(&form);
+        TWinControl cc(&form);
+        place(a, form, Bounds(0, 0, 30, 20), clRed);
+        if (c.middle != Middle::GivenItsParentLast)
+            place(b, form, Bounds(20, 0, 30, 20), clLime);
+        place(cc, form, Bounds(40, 0, 20, 20), clBlue);
+        if (c.middle == Middle::MadeAfterTheOthers)
+            b.SetVisible(false);
+        TBitmap pixels;
+        GrabWindow(form, pixels);
+        ASSERT_NE(madeHandle(a), nullptr);
+        ASSERT_NE(madeHandle(cc), nullptr);
+        if (c.middle == Middle::MadeAfterTheOthers)
+            b.SetVisible(true);
+        if (c.middle == Middle::GivenItsParentLast)
+            place(b, form, Bounds(20, 0, 30, 20), clLime);
+        GrabWindow(form, pixels);
+        ASSERT_EQ(pixels.Width(), 60);
+        EXPECT_EQ(at(pixels, 10, 5), red);
+        EXPECT_EQ(at(pixels, 25, 5), c.overA);
+        EXPECT_EQ(at(pixels, 35, 5), green);
+        EXPECT_EQ(at(pixels, 45, 5), c.underC);
+        EXPECT_EQ(at(pixels, 55, 5), blue);
+    }
+}
+
+// The windows of a form being built are made as it shows, with the bounds
+// they have then; a hidden one, and what lies in it, only once it shows.
+TEST(Win32Backend, AFormsWindowsAreMadeAsTheyShow) {
+    windows();
+    const auto owner = framedForm(40, 20);
+    TForm& form = *owner;
+    TWinControl shown(&form);
+    TWinControl hidden(&form);
+    TWinControl inHidden(&form);
+    place(shown, form, Bounds(0, 0, 10, 20), clRed);
+    place(hidden, form, Bounds(20, 0, 20, 20), clLime);
+    place(inHidden, hidden, Bounds(0, 0, 10, 20), clBlue);
+    hidden.SetVisible(false);
+    shown.SetBounds(0, 0, 20, 20);
+    EXPECT_EQ(madeHandle(shown), nullptr) << "before the form shows";
+
+    form.Show();
+    ASSERT_NE(madeHandle(shown), nullptr);
+    RECT bounds{};
+    GetClientRect(madeHandle(shown), &bounds);
+    EXPECT_EQ(bounds.right, 20);
+    EXPECT_EQ(madeHandle(hidden), nullptr);
+    EXPECT_EQ(madeHandle(inHidden), nullptr);
+
+    hidden.SetVisible(true);
+    EXPECT_NE(madeHandle(hidden), nullptr);
+    EXPECT_NE(madeHandle(inHidden), nullptr);
+    TBitmap pixels;
+    GrabWindow(form, pixels);
+    EXPECT_EQ(at(pixels, 10, 5), red);
+    EXPECT_EQ(at(pixels, 25, 5), blue);
+    EXPECT_EQ(at(pixels, 35, 5), green);
+}
+
+// A window wholly under a sibling that shows could not be seen: it is made
+// once the sibling no longer covers it, however that comes about, and shows
+// as its parent does meanwhile. One only partly under it is made at once.
+TEST(Win32Backend, AWindowUnderASiblingIsMadeOnceUncovered) {
+    windows();
+    enum class Uncovering { Hidden, MovedAside, TakenOut, Destroyed };
+    const struct {
+        const char* name;
+        Uncovering uncovering;
+        TRGBQuad at35; // the partly covered window, or the cover moved over it
+    } cases[] = {
+        {"the cover hides", Uncovering::Hidden, green},
+        {"the cover moves aside", Uncovering::MovedAside, blue},
+        {"the cover leaves the form", Uncovering::TakenOut, green},
+        {"the cover is destroyed", Uncovering::Destroyed, green},
+    };
+    // One form for every case: a form that hides waits two seconds for a
+    // window manager, and the tests run without one.
+    const auto owner = framedForm(40, 20);
+    TForm& form = *owner;
+    form.Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Built hidden, then shown with what lies in it.
+        TWinControl holder(&form);
+        place(holder, form, Bounds(0, 0, 40, 20), clBlack);
+        holder.SetVisible(false);
+        TWinControl under(&form);
+        TWinControl partly(&form);
+        auto cover = std::make_unique<TWinControl>(&form);
+        place(under, holder, Bounds(0, 0, 20, 20), clYellow);
+        place(partly, holder, Bounds(20, 0, 20, 20), clLime);
+        place(*cover, holder, Bounds(0, 0, 30, 20), clBlue);
+        holder.SetVisible(true);
+        EXPECT_EQ(madeHandle(under), nullptr);
+        EXPECT_TRUE(under.Showing());
+        EXPECT_NE(madeHandle(partly), nullptr);
+
+        switch (c.uncovering) {
+        case Uncovering::Hidden:
+            cover->SetVisible(false);
+            break;
+        case Uncovering::MovedAside:
+            cover->SetBounds(10, 0, 30, 20);
+            break;
+        case Uncovering::TakenOut:
+            cover->SetParent(nullptr);
+            break;
+        case Uncovering::Destroyed:
+            cover.reset();
+            break;
+        }
+        EXPECT_NE(madeHandle(under), nullptr);
+        TBitmap pixels;
+        GrabWindow(form, pixels);
+        EXPECT_EQ(at(pixels, 5, 5), yellow);
+        EXPECT_EQ(at(pixels, 35, 5), c.at35);
+    }
+}
+
+// A form's client area is the size of its bounds with any frame, whatever
+// the size and whenever the frame changes.
+TEST(Win32Backend, AFormsClientAreaIsItsSizeWithAnyFrame) {
+    windows();
+    for (const TFormBorderStyle style : {bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow}) {
+        SCOPED_TRACE(style);
+        TForm form(nullptr);
+        form.SetBorderStyle(bsSingle);
+        for (const TPoint size : {TPoint{40, 30}, TPoint{600, 420}}) {
+            form.SetBounds(0, 0, size.X, size.Y);
+            form.SetBorderStyle(style);
+            TBitmap pixels;
+            GrabWindow(form, pixels);
+            EXPECT_EQ(pixels.Width(), size.X);
+            EXPECT_EQ(pixels.Height(), size.Y);
+            form.SetBorderStyle(bsSingle);
+        }
+    }
+}
+
+// A caption given while the form is hidden is its window's title as it
+// shows, the last one given; one given while it shows, at once.
+TEST(Win32Backend, AFormsCaptionIsItsWindowsTitleWhenItShows) {
+    windows();
+    const auto form = framedForm(40, 20);
+    form->SetCaption("最初"_sjis);
+    form->SetCaption("見本"_sjis);
+    const auto title = [&form] {
+        wchar_t text[16]{};
+        GetWindowTextW(Win32Window::HandleOf(form->Window()), text, 16);
+        return std::wstring(text);
+    };
+    form->Show();
+    EXPECT_EQ(title(), L"見本");
+    form->SetCaption("漫画"_sjis);
+    EXPECT_EQ(title(), L"漫画");
+}
+
+// A text box's font given before its EDIT is made is the EDIT's as it is
+// made; one given after, at once.
+TEST(Win32Backend, ATextBoxsFontIsItsEditsWhenMade) {
+    windows();
+    const auto form = framedForm(120, 90);
+    TMemo memo(form.get());
+    memo.SetParent(form.get());
+    memo.SetBounds(0, 0, 100, 60);
+    memo.Font().SetName("ＭＳ ゴシック"_sjis);
+    memo.Font().SetHeight(-15);
+    EXPECT_EQ(madeHandle(memo), nullptr);
+    const auto editFont = [&memo] {
+        return reinterpret_cast<HFONT>(SendMessageW(madeHandle(memo), WM_GETFONT, 0, 0));
+    };
+    TBitmap pixels;
+    GrabWindow(*form, pixels);
+    ASSERT_NE(madeHandle(memo), nullptr);
+    Win32Fonts& fonts = Win32WindowSystem::Instance().Fonts();
+    EXPECT_EQ(editFont(), fonts.Font(memo.Font()));
+    memo.Font().SetHeight(-20);
+    EXPECT_EQ(editFont(), fonts.Font(memo.Font()));
+}
+
 // A text box's style set while its window does not show is the EDIT's once
 // it shows, whichever window shows it (the form, or a hidden window in a
 // shown form); set while it shows, at once. Its text is kept throughout.
@@ -250,6 +479,58 @@ TEST(Win32Backend, KeysAreThePlatformsOnAnyLayout) {
              Case{VK_SHIFT, 0, std::nullopt},
          })
         EXPECT_EQ(Win32Keys::Translate(c.virtualKey, c.typed), c.key) << c.virtualKey;
+}
+
+// The pointer's capture is released only while it is still the program's:
+// a window that took it meanwhile (an EDIT selecting, say) keeps it.
+TEST(Win32Backend, ReleasingThePointerLeavesACaptureTakenSince) {
+    windows();
+    const auto form = framedForm(40, 20);
+    TWinControl taker(form.get());
+    taker.SetParent(form.get());
+    const HWND formWindow = Win32Window::HandleOf(form->Window());
+    const HWND takerWindow = Win32Window::HandleOf(taker.Window());
+
+    windows().CapturePointer(form->Window());
+    EXPECT_EQ(GetCapture(), formWindow);
+    windows().ReleasePointer();
+    EXPECT_EQ(GetCapture(), nullptr) << "still the program's";
+
+    windows().CapturePointer(form->Window());
+    SetCapture(takerWindow);
+    windows().ReleasePointer();
+    EXPECT_EQ(GetCapture(), takerWindow) << "taken since";
+    ReleaseCapture();
+}
+
+// Shift, Ctrl and Alt are read from the thread's keyboard state, each key
+// alone and all together.
+TEST(Win32Backend, ShiftCtrlAndAltAreTheKeyboardStates) {
+    BYTE saved[256]{};
+    ASSERT_TRUE(GetKeyboardState(saved));
+    const struct {
+        std::vector<int> down;
+        std::vector<TShiftStateFlag> held;
+    } cases[] = {
+        {{}, {}},
+        {{VK_SHIFT}, {ssShift}},
+        {{VK_CONTROL}, {ssCtrl}},
+        {{VK_MENU}, {ssAlt}},
+        {{VK_SHIFT, VK_CONTROL, VK_MENU}, {ssShift, ssCtrl, ssAlt}},
+        {{VK_LBUTTON, 'A'}, {}},
+    };
+    for (const auto& c : cases) {
+        BYTE state[256]{};
+        for (const int key : c.down)
+            state[key] = 0x80;
+        ASSERT_TRUE(SetKeyboardState(state));
+        const TShiftState shift = Win32Keys::ShiftHeld();
+        for (const TShiftStateFlag element : {ssShift, ssCtrl, ssAlt})
+            EXPECT_EQ(shift.Contains(element),
+                      std::find(c.held.begin(), c.held.end(), element) != c.held.end())
+                << c.down.size() << " keys down, element " << element;
+    }
+    SetKeyboardState(saved);
 }
 
 TEST(Win32Backend, WideTextKeepsJapaneseAndMarksBrokenBytes) {
