@@ -15,10 +15,13 @@
 
 namespace {
 
-// `bytes` are the file's first MemoTextLimit + 1 bytes, `size` its whole size.
-void checkBytes(const std::string& name, const std::string& bytes, std::int64_t size,
+// `bytes` are the first MemoTextLimit + 1 bytes of the file at `path`.
+void checkBytes(const std::string& name, const std::string& path, const std::string& bytes,
                 TCheckReport& report) {
     if (bytes.size() > MemoTextLimit) {
+        // Only the head was read: the file's whole size is its stamp's.
+        const std::optional<FileStamp> stamp = ReadFileStamp(path);
+        const std::int64_t size = stamp ? stamp->Size : static_cast<std::int64_t>(bytes.size());
         report.Add({TSeverity::Error, "text.too-large", name, 0, 0,
                     "65,535 バイトを超えています（" + std::to_string(size) +
                         " バイト）。読者には「文字列の大きさが ﾒﾓ の制限を越えました」と表示され、"
@@ -70,13 +73,8 @@ void CheckTexts(const TCatalogue& catalogue, TCheckReport& report) {
         if (contents.Status != FileStatus::Read)
             continue; // a file that cannot be read is reported with the files
         const std::string name = catalogue.Name(file.Path);
-        if (!again) {
-            // Only the head is read: the size of a larger file is its stamp's.
-            const std::optional<FileStamp> stamp = ReadFileStamp(file.Path);
-            checkBytes(name, contents.Bytes,
-                       stamp ? stamp->Size : static_cast<std::int64_t>(contents.Bytes.size()),
-                       report);
-        }
+        if (!again)
+            checkBytes(name, file.Path, contents.Bytes, report);
         if (file.Comic != 0 && file.Setting == Settings::StoryFile.Path(file.Comic))
             checkStory(catalogue, file.Comic, name, report);
     }
