@@ -90,10 +90,10 @@ std::string LabelThatFits(const std::string& label, const TFont& font, int width
 }
 
 void WriteContactSheet(const std::vector<TSheetFrame>& frames, const TSheetLayout& layout,
-                       const std::string& path) {
+                       const std::string& path, std::uint64_t maxRowBytes) {
     const SheetGeometry sheet(layout, frames.size());
-    if (static_cast<std::uint64_t>(3 * sheet.width + 1) * static_cast<std::uint64_t>(sheet.height) >
-        MaxPngRowBytes)
+    if (PngRowBytes(static_cast<std::uint64_t>(sheet.width),
+                    static_cast<std::uint64_t>(sheet.height)) > maxRowBytes)
         throw EFCreateError(fromUtf8(path));
     std::string png;
     try {
@@ -101,7 +101,7 @@ void WriteContactSheet(const std::vector<TSheetFrame>& frames, const TSheetLayou
         PaintOffscreen(
             static_cast<int>(sheet.width), static_cast<int>(sheet.height),
             [&](TCanvas& canvas) { paintSheet(canvas, frames, sheet); }, pixels);
-        png = EncodePng(pixels);
+        png = EncodePng(pixels, maxRowBytes);
     } catch (const std::bad_alloc&) {
         throw EFCreateError(fromUtf8(path));
     }

@@ -17,7 +17,9 @@
 
 #include "Bitmap.h"
 #include "Colors.h"
+#include "PngWriter.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,10 +58,11 @@ inline constexpr int SheetLabelFontHeight = 14;
 // short (LabelThatFits); an empty picture leaves its frame the background's.
 // Columns, FrameWidth and FrameHeight below 1 count as 1. Throws
 // EFCreateError, naming the path, when the file cannot be created or written
-// or the sheet is too large to be made; a file made for a sheet left half
-// written is removed.
+// or the sheet is too large to be made (its PNG of more than `maxRowBytes` of
+// pixel rows, or memory short); a file made for a sheet left half written is
+// removed.
 void WriteContactSheet(const std::vector<TSheetFrame>& frames, const TSheetLayout& layout,
-                       const std::string& path);
+                       const std::string& path, std::uint64_t maxRowBytes = MaxPngRowBytes);
 
 // `label` (code page 932) when it is at most `width` pixels wide in `font`;
 // else its longest start, cut between characters, that fits with "…" after

@@ -27,14 +27,14 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
 
 } // namespace
 
-std::string EncodePng(const TBitmap& bitmap) {
+std::string EncodePng(const TBitmap& bitmap, std::uint64_t maxRowBytes) {
     const int width = bitmap.Width(), height = bitmap.Height();
-    const std::uint64_t rowBytes = 3 * std::uint64_t(width) + 1; // the filter byte first
-    if (bitmap.Empty() || rowBytes * std::uint64_t(height) > MaxPngRowBytes)
+    const std::uint64_t rowBytes = PngRowBytes(std::uint64_t(width), std::uint64_t(height));
+    if (bitmap.Empty() || rowBytes > maxRowBytes)
         throw std::length_error("no PNG for a picture of that size");
 
     std::string rows;
-    rows.reserve(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height));
+    rows.reserve(static_cast<std::size_t>(rowBytes));
     for (int y = 0; y < height; ++y) {
         rows.push_back(0); // filter type None
         for (int x = 0; x < width; ++x) {

@@ -15,5 +15,11 @@ inline constexpr std::uint64_t MaxPngRowBytes = std::uint64_t{1} << 30;
 // unfiltered, its pixel rows in one IDAT chunk. The bitmap may have any pixel
 // format (its pixels as TBitmap::Pixel gives them) and must not be empty.
 // Throws std::length_error for an empty bitmap or one of more than
-// MaxPngRowBytes, std::bad_alloc when zlib finds no memory.
-std::string EncodePng(const TBitmap& bitmap);
+// `maxRowBytes` of pixel rows, std::bad_alloc when zlib finds no memory.
+std::string EncodePng(const TBitmap& bitmap, std::uint64_t maxRowBytes = MaxPngRowBytes);
+
+// The bytes of pixel rows of a PNG file `width` x `height` pixels large, as
+// EncodePng writes it.
+constexpr std::uint64_t PngRowBytes(std::uint64_t width, std::uint64_t height) {
+    return (3 * width + 1) * height; // each row's filter byte first
+}

@@ -46,3 +46,7 @@ void FirstFrame::Painted() {
 void FirstFrame::Wait() {
     WindowSystem::Current().WaitFor(Done, 1000);
 }
+
+void FirstFrame::StartAnew() {
+    framePainted = false;
+}

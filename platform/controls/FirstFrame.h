@@ -20,4 +20,8 @@ public:
     // Processes events, the user's input left waiting, until a window has
     // been painted, or for a second at most.
     static void Wait();
+    // Forgets the painted frame, as at a program's start, for a process that
+    // starts programs one after another (the tests): the next paint is the
+    // first again. Work given to After is kept.
+    static void StartAnew();
 };

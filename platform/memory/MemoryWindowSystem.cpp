@@ -271,9 +271,23 @@ void MemoryWindowSystem::ProcessEvents() {
     }
 }
 
-void MemoryWindowSystem::WaitFor(const std::function<bool()>& done, int) {
-    while (!done() && !posted_.empty())
-        ProcessEvents();
+// Posted work takes no time; with none left, the clock moves to the next
+// timer due by the deadline, or to the deadline, where the wait ends.
+void MemoryWindowSystem::WaitFor(const std::function<bool()>& done, int milliseconds) {
+    const long long deadline = now_ + std::max(milliseconds, 0);
+    while (!done()) {
+        if (!posted_.empty()) {
+            ProcessEvents();
+            continue;
+        }
+        MemoryTimer* next = nextTimerBy(deadline);
+        if (!next) {
+            now_ = deadline;
+            return;
+        }
+        now_ = next->Due();
+        next->Fire();
+    }
 }
 
 void MemoryWindowSystem::AnswerBoxes(std::vector<TMsgBoxResult> answers) {
@@ -393,17 +407,19 @@ void MemoryWindowSystem::MoveWindow(TForm& form, TPoint topLeft) {
 
 void MemoryWindowSystem::Advance(int milliseconds) {
     const long long until = now_ + milliseconds;
-    for (;;) {
-        MemoryTimer* next = nullptr;
-        for (MemoryTimer* timer : timers_)
-            if (timer->DueBy(until) && (!next || timer->Due() < next->Due()))
-                next = timer;
-        if (!next)
-            break;
+    while (MemoryTimer* next = nextTimerBy(until)) {
         now_ = next->Due();
         next->Fire();
     }
     now_ = until;
+}
+
+MemoryTimer* MemoryWindowSystem::nextTimerBy(long long time) const {
+    MemoryTimer* next = nullptr;
+    for (MemoryTimer* timer : timers_)
+        if (timer->DueBy(time) && (!next || timer->Due() < next->Due()))
+            next = timer;
+    return next;
 }
 
 MemorySurface MemoryWindowSystem::Paint(TWinControl& control) {

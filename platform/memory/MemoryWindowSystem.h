@@ -57,8 +57,11 @@ public:
     // The close box of the form's window, and the user moving it.
     void Close(TForm& form);
     void MoveWindow(TForm& form, TPoint topLeft);
-    // The clock: fires every timer that comes due, in order.
+    // The clock: fires every timer that comes due, in order. WaitFor moves
+    // it too, as the wait lasts.
     void Advance(int milliseconds);
+    // Milliseconds since the window system started.
+    long long Now() const { return now_; }
     // Paints the control's window whole, as the window system would now.
     MemorySurface Paint(TWinControl& control);
     // What the control's window shows, as a window system keeps it: painted
@@ -138,6 +141,8 @@ private:
     void mouse(MouseAction action, TPoint screen, std::optional<TMouseButton> button,
                TShiftState shift);
     MemoryWindow& windowOf(const TWinControl& control) const;
+    // The timer due first by `time`, if any.
+    MemoryTimer* nextTimerBy(long long time) const;
     // Device pixels in those of the current scale.
     TRect inPixels(const TRect& device) const;
 

@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -390,6 +391,56 @@ TEST(ContactSheetTooLarge, RaisesTheCreateErrorAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// The limit on a sheet's PNG rows, 3 bytes a pixel and each row's filter
+// byte, on sheets of odd sizes: each is written at its own size and refused
+// at one byte less, leaving no file.
+struct SheetLimitCase {
+    const char* name;
+    std::size_t frames;
+    TSheetLayout layout;
+    int width, height; // the sheet's
+    std::uint64_t rowBytes;
+};
+
+const SheetLimitCase sheetLimitCases[] = {
+    // 29 x 49: rows of 88 bytes.
+    {"OneFrame", 1, {.Columns = 1, .FrameWidth = 5, .FrameHeight = 1}, 29, 49, 4312},
+    // Two rows of frames, 50 x 88: rows of 151 bytes.
+    {"TwoRowsOfFrames", 3, {.Columns = 2, .FrameWidth = 7, .FrameHeight = 2}, 50, 88, 13288},
+};
+
+TEST(ContactSheetLimit, WritesASheetAtTheLimitAndNoneAByteLarger) {
+    guiApplication();
+    for (const SheetLimitCase& c : sheetLimitCases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const std::string path = dir.folder() + "sheet.png";
+        const std::vector<TSheetFrame> frames(c.frames, solid(4, 4, panelColor, "x"));
+        try {
+            WriteContactSheet(frames, c.layout, path, c.rowBytes - 1);
+            ADD_FAILURE() << "no error a byte past the limit";
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(error.Message(), Format("ﾌｧｲﾙ %s を作成できません"_sjis, path));
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        WriteContactSheet(frames, c.layout, path, c.rowBytes);
+        EXPECT_EQ(QImage(QString::fromStdString(path), "PNG").size(), QSize(c.width, c.height));
+    }
+}
+
+// One byte past the checker's own limit, 1 GiB: a sheet 108 x 3303821, rows of
+// 325 bytes, 2^30 + 1 in all, refused before anything of it is made.
+TEST(ContactSheetLimit, RefusesASheetAByteLargerThanAGibibyte) {
+    guiApplication();
+    const TempDir dir;
+    const std::string path = dir.folder() + "sheet.png";
+    EXPECT_THROW(WriteContactSheet({solid(4, 4, panelColor, "x")},
+                                   {.Columns = 1, .FrameWidth = 84, .FrameHeight = 3303773}, path),
+                 EFCreateError);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 // Scaling, each direction shrinking, keeping or growing, against values
 // worked out by hand (in red, green and blue where the channels could mix).
 struct ScaleCase {
@@ -523,6 +574,32 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PngEncoding,
 
 TEST(PngEncodingRefused, AnEmptyBitmap) {
     EXPECT_THROW(EncodePng(TBitmap()), std::length_error);
+}
+
+// The limit on the pixel rows, 3 bytes a pixel and each row's filter byte,
+// on pictures whose rows are no multiple of four bytes: each is taken at its
+// own size and refused at one byte less.
+TEST(PngEncodingLimit, TakesAPictureAtTheLimitAndNoneAByteLarger) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::uint64_t rowBytes;
+    };
+    const Case cases[] = {
+        {"ThreeRows", 7, 3, 66}, // rows of 22 bytes; 63 without the filter bytes
+        {"OneRow", 10, 1, 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap bitmap;
+        pattern(bitmap, c.width, c.height);
+        EXPECT_THROW(EncodePng(bitmap, c.rowBytes - 1), std::length_error);
+        const std::string png = EncodePng(bitmap, c.rowBytes);
+        QImage image;
+        ASSERT_TRUE(
+            image.loadFromData(QByteArray(png.data(), static_cast<qsizetype>(png.size())), "PNG"));
+        EXPECT_EQ(image.size(), QSize(c.width, c.height));
+    }
 }
 
 } // namespace

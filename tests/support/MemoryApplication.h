@@ -1,10 +1,12 @@
 // The application for tests of the platform's rules: on the window system in
 // memory, one per test process, created on first use. Each test gets an
 // application object of its own (its first window the main window), and the
-// window system's screen, frame, answers and records as they were at start.
+// window system's screen, frame, answers and records as they were at start,
+// and no frame painted yet.
 #pragma once
 
 #include "Application.h"
+#include "FirstFrame.h"
 #include "FocusMark.h"
 #include "MemoryWindowSystem.h"
 #include "PlatformClasses.h"
@@ -41,6 +43,7 @@ protected:
         windows.SetWindowFrame({});
         windows.AnswerBoxes({});
         FocusMark::MousePressed(); // the keyboard not in use, as after a click
+        FirstFrame::StartAnew();
         application_->CreateForm(form);
         form->Show();
         windows.ForgetTold();

@@ -128,7 +128,7 @@ TEST_F(WindowRules, TimersFireEveryIntervalWhileEnabled) {
 }
 
 TEST_F(WindowRules, WorkAfterTheFirstFrameWaitsForAPaintAndNotForAGoneOwner) {
-    // The first frame of the process may have been painted by an earlier test.
+    ASSERT_FALSE(FirstFrame::Done()) << "each test starts as a program does";
     windows().Paint(*form);
     windows().ProcessEvents();
     ASSERT_TRUE(FirstFrame::Done());
@@ -139,6 +139,40 @@ TEST_F(WindowRules, WorkAfterTheFirstFrameWaitsForAPaintAndNotForAGoneOwner) {
     EXPECT_EQ(ran, 0) << "at the loop's next turn, not at once";
     windows().ProcessEvents();
     EXPECT_EQ(ran, 1);
+}
+
+// The start-up shows the main window and waits for its first paint, for a
+// second at most, on the window system's clock: the wait lasts until the
+// paint, or ends at the second with the window unpainted.
+TEST_F(WindowRules, TheStartUpWaitsForTheFirstPaintASecondAtMost) {
+    struct Case {
+        const char* name;
+        int paintAt; // ms into the wait, by a timer; 0 by work posted at once, -1 never
+        long long waited;
+        bool painted;
+    };
+    const Case cases[] = {
+        {"NoPaint", -1, 1000, false},
+        {"PaintedByPostedWork", 0, 0, true},
+        {"PaintedByTheFirstTick", 1, 1, true},
+        {"PaintedJustBeforeTheSecond", 999, 999, true},
+        {"PaintedAtTheSecond", 1000, 1000, true},
+        {"PaintedTooLate", 1001, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirstFrame::StartAnew();
+        const auto paint = [this] { windows().Paint(*form); };
+        const std::unique_ptr<NativeTimer> timer = windows().CreateTimer(paint);
+        if (c.paintAt > 0)
+            timer->Start(c.paintAt);
+        else if (c.paintAt == 0)
+            windows().Post(paint);
+        const long long start = windows().Now();
+        application().ShowMainForm();
+        EXPECT_EQ(windows().Now() - start, c.waited);
+        EXPECT_EQ(FirstFrame::Done(), c.painted);
+    }
 }
 
 // A window whose OnCreate runs what the test gives it.
