@@ -7,13 +7,48 @@
 #include "Koma.h"
 #include "Memo.h"
 #include "SysUtils.h"
+#include "Utf8Sequence.h"
 
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
+
+constexpr unsigned char formFeed = 0x0C;
+
+// A control character that the text boxes show other than as written (NUL
+// aside, which is told of on its own): a box in its place, or nothing for a
+// form feed. Tabs and line ends are used as written.
+bool isControlCharacter(std::string_view character) {
+    const auto byte = static_cast<unsigned char>(character[0]);
+    return character.size() == 1 && byte != 0 &&
+           ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F);
+}
+
+// Nothing but spaces (half- and full-width), tabs and line ends.
+bool blank(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::string_view character = bytes.substr(i, charLength(bytes, i));
+        if (character != " " && character != "\t" && character != "\r" && character != "\n" &&
+            character != "\x81\x40")
+            return false;
+        i += character.size();
+    }
+    return true;
+}
+
+// How many characters of `bytes` show as the replacement character.
+std::size_t replacements(std::string_view bytes) {
+    const std::string shown = toUtf8(bytes);
+    std::size_t count = 0;
+    for (std::size_t at = shown.find(replacementCharacter); at != std::string::npos;
+         at = shown.find(replacementCharacter, at + replacementCharacter.size()))
+        ++count;
+    return count;
+}
 
 // `bytes` are the first MemoTextLimit + 1 bytes of the file at `path`.
 void checkBytes(const std::string& name, const std::string& path, const std::string& bytes,
@@ -28,6 +63,12 @@ void checkBytes(const std::string& name, const std::string& path, const std::str
                         "本文は表示されません"});
         return;
     }
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        report.Add({TSeverity::Error, "text.utf16", name, 0, 0,
+                    "UTF-16 で書かれています。読者には文字化けして表示され、Windows "
+                    "では最初の文字のあとで本文が終わります。Shift-JIS で保存してください"});
+        return;
+    }
     if (LooksLikeUtf8(bytes)) {
         report.Add({TSeverity::Error, "text.utf8", name, 0, 0,
                     "UTF-8 で書かれています。読者には文字化けして表示されます。Shift-JIS "
@@ -40,9 +81,27 @@ void checkBytes(const std::string& name, const std::string& path, const std::str
             hex += (hex.empty() ? "" : " ") + IntToHex(static_cast<unsigned char>(c), 2);
         report.Add({TSeverity::Warning, "text.not-shift-jis", name, bad->Place.Line,
                     bad->Place.Column,
-                    "Shift-JIS として読めないバイト（" + hex +
-                        "）があります。その文字は化けて表示されます"});
+                    "Shift-JIS として読めないバイト（" + hex + "）があります。読者には「" +
+                        std::string(replacementCharacter) + "」と表示されます（全部で " +
+                        std::to_string(replacements(bytes)) + " か所）"});
     }
+    // A NUL is never the second byte of a character.
+    if (const std::optional<BadBytes> nul =
+            FindCharacter(bytes, [](std::string_view c) { return c == std::string_view("", 1); }))
+        report.Add({TSeverity::Error, "text.nul", name, nul->Place.Line, nul->Place.Column,
+                    "NUL バイトがあります。Windows ではその前で本文が終わり、Linux では「□」"
+                    "と表示されます"});
+    if (const std::optional<BadBytes> control = FindCharacter(bytes, isControlCharacter)) {
+        const auto byte = static_cast<unsigned char>(control->Bytes[0]);
+        report.Add({TSeverity::Warning, "text.control-character", name, control->Place.Line,
+                    control->Place.Column,
+                    "制御文字 0x" + IntToHex(byte, 2) + " があります。文字としては表示されず、" +
+                        (byte == formFeed ? "何も表示されません" : "「□」と表示されます")});
+    }
+    if (blank(bytes))
+        report.Add({TSeverity::Warning, "text.empty", name, 0, 0,
+                    bytes.empty() ? "空のファイルです。読者には何も表示されません"
+                                  : "空白と改行だけのファイルです。読者には何も表示されません"});
     if (const std::optional<OutsideJis> outside = FirstOutsideJisX0208(bytes))
         report.Add({TSeverity::Note, "text.outside-jis-x-0208", name, outside->Place.Line,
                     outside->Place.Column,
