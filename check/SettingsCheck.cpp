@@ -169,7 +169,45 @@ private:
         return bytes;
     }
 
+    // Question marks on each line of a text given a character at a time.
+    template <typename Character>
+    static std::vector<int> questionMarks(std::size_t count, Character at) {
+        std::vector<int> lines(1);
+        for (std::size_t i = 0; i < count; ++i) {
+            const char32_t c = at(i);
+            if (c == '\n' || (c == '\r' && !(i + 1 < count && at(i + 1) == '\n')))
+                lines.push_back(0);
+            else if (c == '?')
+                ++lines.back();
+        }
+        return lines;
+    }
+
+    // A file in UTF-16 is read converted to code page 932, each character
+    // that the code page lacks a "?": the first line with more of them than
+    // were written.
+    void utf16(const std::string& bytes) {
+        const std::string text = ProfileText(bytes);
+        const std::vector<int> read =
+            questionMarks(text.size(), [&](std::size_t i) { return char32_t(text[i]); });
+        const std::vector<int> written = questionMarks((bytes.size() - 2) / 2, [&](std::size_t i) {
+            return char32_t(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                            static_cast<unsigned char>(bytes[3 + 2 * i]) << 8);
+        });
+        for (std::size_t line = 0; line < read.size() && line < written.size(); ++line)
+            if (read[line] > written[line]) {
+                add(TSeverity::Warning, "settings.not-shift-jis", static_cast<int>(line) + 1,
+                    "UTF-16 で書かれていて、Shift-JIS にない文字があります。その文字は「?」"
+                    "として読まれます");
+                return;
+            }
+    }
+
     void encoding(const std::string& bytes) {
+        if (bytes.starts_with("\xFF\xFE")) {
+            utf16(bytes);
+            return;
+        }
         // A byte order mark before a section header makes it a line of no
         // meaning: the section's keys are read as lying before any section.
         if (bytes.starts_with("\xEF\xBB\xBF["))

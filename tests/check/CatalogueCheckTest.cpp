@@ -65,6 +65,27 @@ Damage replace(const std::string& name, const std::string& from, const std::stri
     };
 }
 
+// The catalogue's settings in UTF-16LE with its byte order mark, after
+// replacing the first `from` by `to` (UTF-8, characters of the first plane).
+Damage settingsInUtf16(const std::string& from, const std::string& to) {
+    return [=](const TempDir& folder) {
+        std::string text = toUtf8(readFile(folder.path() / "Koma.ini"));
+        text.replace(text.find(from), from.size(), to);
+        std::string utf16 = "\xFF\xFE";
+        for (std::size_t i = 0; i < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : 3;
+            unsigned unit = length == 1 ? byte : byte & (length == 2 ? 0x1Fu : 0x0Fu);
+            for (std::size_t k = 1; k < length; ++k)
+                unit = unit << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+            utf16 += static_cast<char>(unit & 0xFF);
+            utf16 += static_cast<char>(unit >> 8);
+            i += length;
+        }
+        folder.write("Koma.ini", utf16);
+    };
+}
+
 Damage remove(const std::string& name) {
     return [=](const TempDir& folder) { std::filesystem::remove(folder.path() / name); };
 }
@@ -162,6 +183,13 @@ const DamagedCatalogue damagedCatalogues[] = {
          bytes.insert(bytes.find("Title=") + 6, "\x81\x20");
          folder.write("Koma.ini", bytes);
      },
+     {{"settings.not-shift-jis", "Koma.ini", 3}},
+     1},
+    // The read converts UTF-16 to code page 932, "?" for what it lacks: the
+    // accented letter, not the question mark written.
+    {"SettingsInUtf16", settingsInUtf16("Title=", "Title=Koma?"), {}, 0},
+    {"SettingsInUtf16WithACharacterOutsideShiftJis",
+     settingsInUtf16("Title=", "Title=Koma? é"),
      {{"settings.not-shift-jis", "Koma.ini", 3}},
      1},
     {"UnknownKey",
