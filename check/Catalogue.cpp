@@ -86,7 +86,9 @@ int TCatalogue::StoryLinesShown() const {
     return FrmMain->LStory->Height() / TextHeight(FrmMain->LStory->Font());
 }
 
-std::string TCatalogue::Name(const std::string& path) const {
+std::string TCatalogue::Name(const std::string& whole) const {
+    // The file system takes a name up to a NUL in it, as the viewer's opening does.
+    const std::string path = whole.substr(0, whole.find('\0'));
     const std::string folder = ExeDir;
     if (path.starts_with(folder))
         return toUtf8(path.substr(folder.size()));

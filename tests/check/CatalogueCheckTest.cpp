@@ -390,6 +390,10 @@ const DamagedCatalogue damagedCatalogues[] = {
      replace("Koma.ini", "Data1=Data01.txt", std::string("Data1=Data01.txt\0.old", 21)),
      {{"settings.nul", "Koma.ini", 7}},
      1},
+    {"NulInAMissingFileName",
+     replace("Koma.ini", "Data1=Data01.txt", std::string("Data1=Data99.txt\0.old", 21)),
+     {{"settings.nul", "Koma.ini", 7}, {"file.missing", "Data/Data99.txt", 0}},
+     2},
     // 1020 x's and .txt: the read keeps the name up to ".tx", which is not there.
     {"FileNameOneBytePastTheReadsLimit",
      replace("Koma.ini", "Data1=Data01.txt", "Data1=" + std::string(1020, 'x') + ".txt"),
