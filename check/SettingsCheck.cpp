@@ -399,9 +399,7 @@ private:
         return "…" + toUtf8(text.substr(starts[starts.size() - shown]));
     }
 
-    static bool same(const TSettingKey& a, const TSettingKey& b) {
-        return std::string_view(a.Section) == b.Section && std::string_view(a.Prefix) == b.Prefix;
-    }
+    static bool same(const TSettingKey& a, const TSettingKey& b) { return a.Path(1) == b.Path(1); }
 
     // MaxComicNum, told after the keys it makes unused.
     void comicCount() {
