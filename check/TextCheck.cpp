@@ -28,6 +28,12 @@ bool isControlCharacter(std::string_view character) {
            ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F);
 }
 
+// A character of code page 932's user-defined area, 0xF040-0xF9FC.
+bool isUserDefinedCharacter(std::string_view character) {
+    const auto lead = static_cast<unsigned char>(character[0]);
+    return character.size() == 2 && lead >= 0xF0 && lead <= 0xF9;
+}
+
 // Nothing but spaces (half- and full-width), tabs and line ends.
 bool blank(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -102,12 +108,29 @@ void checkBytes(const std::string& name, const std::string& path, const std::str
         report.Add({TSeverity::Warning, "text.empty", name, 0, 0,
                     bytes.empty() ? "空のファイルです。読者には何も表示されません"
                                   : "空白と改行だけのファイルです。読者には何も表示されません"});
+    // The screens' fonts have no shapes for the user-defined area.
+    if (const std::optional<BadBytes> own = FindCharacter(bytes, isUserDefinedCharacter))
+        report.Add({TSeverity::Warning, "text.user-defined-character", name, own->Place.Line,
+                    own->Place.Column,
+                    "外字（" + IntToHex(static_cast<unsigned char>(own->Bytes[0]), 2) + " " +
+                        IntToHex(static_cast<unsigned char>(own->Bytes[1]), 2) +
+                        "）があります。表示に使う字体に形がなく、Linux では「□」と表示されます"});
     if (const std::optional<OutsideJis> outside = FirstOutsideJisX0208(bytes))
         report.Add({TSeverity::Note, "text.outside-jis-x-0208", name, outside->Place.Line,
                     outside->Place.Column,
                     "「" + outside->Utf8 +
                         "」は Windows の Shift-JIS にしかない文字です。ほかの Shift-JIS "
                         "の読み手では化けることがあります"});
+}
+
+// The story's label draws a tab where it stands, as one space on Linux,
+// while the text boxes take it to the next tab stop.
+void checkStoryTabs(const std::string& name, const std::string& bytes, TCheckReport& report) {
+    if (const std::optional<BadBytes> tab =
+            FindCharacter(bytes, [](std::string_view c) { return c == "\t"; }))
+        report.Add({TSeverity::Note, "text.story-tab", name, tab->Place.Line, tab->Place.Column,
+                    "あらすじにタブがあります。あらすじ欄はタブをタブ位置にそろえず、Linux "
+                    "では空白ひとつとして表示します"});
 }
 
 void checkStory(const TCatalogue& catalogue, int n, const std::string& name, TCheckReport& report) {
@@ -124,6 +147,7 @@ void checkStory(const TCatalogue& catalogue, int n, const std::string& name, TCh
 
 void CheckTexts(const TCatalogue& catalogue, TCheckReport& report) {
     std::set<std::string> checked;
+    std::set<std::string> stories;
     for (const TLookedFor& file : catalogue.LookedFor()) {
         if (file.What != TLookedFor::Text)
             continue;
@@ -134,7 +158,10 @@ void CheckTexts(const TCatalogue& catalogue, TCheckReport& report) {
         const std::string name = catalogue.Name(file.Path);
         if (!again)
             checkBytes(name, file.Path, contents.Bytes, report);
-        if (file.Comic != 0 && file.Setting == Settings::StoryFile.Path(file.Comic))
-            checkStory(catalogue, file.Comic, name, report);
+        if (file.Comic == 0 || file.Setting != Settings::StoryFile.Path(file.Comic))
+            continue;
+        if (contents.Bytes.size() <= MemoTextLimit && stories.insert(file.Path).second)
+            checkStoryTabs(name, contents.Bytes, report);
+        checkStory(catalogue, file.Comic, name, report);
     }
 }
