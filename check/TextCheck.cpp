@@ -20,8 +20,8 @@ namespace {
 constexpr unsigned char formFeed = 0x0C;
 
 // A control character that the text boxes show other than as written (NUL
-// aside, which is told of on its own): a box in its place, or nothing for a
-// form feed. Tabs and line ends are used as written.
+// aside, which is told of on its own): on Linux a box in its place, or
+// nothing for a form feed. Tabs and line ends are used as written.
 bool isControlCharacter(std::string_view character) {
     const auto byte = static_cast<unsigned char>(character[0]);
     return character.size() == 1 && byte != 0 &&
@@ -71,8 +71,9 @@ void checkBytes(const std::string& name, const std::string& path, const std::str
     }
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         report.Add({TSeverity::Error, "text.utf16", name, 0, 0,
-                    "UTF-16 で書かれています。読者には文字化けして表示され、Windows "
-                    "では最初の文字のあとで本文が終わります。Shift-JIS で保存してください"});
+                    "UTF-16 で書かれています。Shift-JIS として読まれ、読者には文字化けして"
+                    "表示されます（英数字の後ろの 0 のバイトで、Windows ではそこで本文が終わりま"
+                    "す）。Shift-JIS で保存してください"});
         return;
     }
     if (LooksLikeUtf8(bytes)) {
@@ -101,8 +102,9 @@ void checkBytes(const std::string& name, const std::string& path, const std::str
         const auto byte = static_cast<unsigned char>(control->Bytes[0]);
         report.Add({TSeverity::Warning, "text.control-character", name, control->Place.Line,
                     control->Place.Column,
-                    "制御文字 0x" + IntToHex(byte, 2) + " があります。文字としては表示されず、" +
-                        (byte == formFeed ? "何も表示されません" : "「□」と表示されます")});
+                    "制御文字 0x" + IntToHex(byte, 2) +
+                        " があります。文字としては表示されず、Linux " +
+                        (byte == formFeed ? "では何も表示されません" : "では「□」と表示されます")});
     }
     if (blank(bytes))
         report.Add({TSeverity::Warning, "text.empty", name, 0, 0,
