@@ -122,6 +122,11 @@ public:
     void run() {
         if (!catalogue_.SettingsBytes()) {
             missing();
+        } else if (catalogue_.SettingsBytes()->starts_with("\xFE\xFF")) {
+            // Read as code page 932, every name holds zero bytes: nothing is found.
+            add(TSeverity::Error, "settings.utf16-big-endian", 0,
+                "UTF-16（ビッグエンディアン）で書かれているため読めず、すべての設定が既定値に"
+                "なります。Shift-JIS で保存してください");
         } else {
             const std::string& bytes = *catalogue_.SettingsBytes();
             encoding(bytes);

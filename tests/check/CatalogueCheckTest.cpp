@@ -65,21 +65,22 @@ Damage replace(const std::string& name, const std::string& from, const std::stri
     };
 }
 
-// The catalogue's settings in UTF-16LE with its byte order mark, after
+// The catalogue's settings in UTF-16 (little or big endian) with its byte order mark, after
 // replacing the first `from` by `to` (UTF-8, characters of the first plane).
-Damage settingsInUtf16(const std::string& from, const std::string& to) {
+Damage settingsInUtf16(const std::string& from, const std::string& to, bool bigEndian = false) {
     return [=](const TempDir& folder) {
         std::string text = toUtf8(readFile(folder.path() / "Koma.ini"));
         text.replace(text.find(from), from.size(), to);
-        std::string utf16 = "\xFF\xFE";
+        std::string utf16 = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
         for (std::size_t i = 0; i < text.size();) {
             const auto byte = static_cast<unsigned char>(text[i]);
             const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : 3;
             unsigned unit = length == 1 ? byte : byte & (length == 2 ? 0x1Fu : 0x0Fu);
             for (std::size_t k = 1; k < length; ++k)
                 unit = unit << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-            utf16 += static_cast<char>(unit & 0xFF);
-            utf16 += static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            const char high = static_cast<char>(unit >> 8);
+            utf16 += bigEndian ? std::string{high, low} : std::string{low, high};
             i += length;
         }
         folder.write("Koma.ini", utf16);
@@ -192,6 +193,19 @@ const DamagedCatalogue damagedCatalogues[] = {
      settingsInUtf16("Title=", "Title=Koma? é"),
      {{"settings.not-shift-jis", "Koma.ini", 3}},
      1},
+    // The read takes big-endian UTF-16 for code page 932: no name is found,
+    // so the settings are those of a catalogue without a settings file.
+    {"SettingsInUtf16BigEndian",
+     settingsInUtf16("Title=", "Title=", true),
+     {{"settings.utf16-big-endian", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"file.missing", "Data/Data1.txt", 0},
+      {"file.missing", "Data/Story1.txt", 0}},
+     2},
     {"UnknownKey",
      replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=6\r\nMaxComicNun=5"),
      {{"settings.unknown-key", "Koma.ini", 5}},
