@@ -148,19 +148,18 @@ Damage padSettingsTo(std::size_t size) {
     };
 }
 
+// Without settings every thumbnail lies at 45, 45, and the texts are
+// Data1.txt and Story1.txt, which the sample does not have.
+const std::vector<Expected> asWithoutSettings = {
+    {"settings.thumbnails-overlap", "Koma.ini", 0}, {"settings.thumbnails-overlap", "Koma.ini", 0},
+    {"settings.thumbnails-overlap", "Koma.ini", 0}, {"settings.thumbnails-overlap", "Koma.ini", 0},
+    {"settings.thumbnails-overlap", "Koma.ini", 0}, {"file.missing", "Data/Data1.txt", 0},
+    {"file.missing", "Data/Story1.txt", 0}};
+
 const DamagedCatalogue damagedCatalogues[] = {
-    // Without settings every thumbnail lies at 45, 45, and the texts are
-    // Data1.txt and Story1.txt, which the sample does not have.
     {"NoSettingsFile",
      remove("Koma.ini"),
-     {{"settings.missing", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"file.missing", "Data/Data1.txt", 0},
-      {"file.missing", "Data/Story1.txt", 0}},
+     std::vector<Expected>{{"settings.missing", "Koma.ini", 0}} + asWithoutSettings,
      2},
     // The mark hides the [Application] header, so its keys lie before any section.
     {"ByteOrderMark",
@@ -197,14 +196,7 @@ const DamagedCatalogue damagedCatalogues[] = {
     // so the settings are those of a catalogue without a settings file.
     {"SettingsInUtf16BigEndian",
      settingsInUtf16("Title=", "Title=", true),
-     {{"settings.utf16-big-endian", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"file.missing", "Data/Data1.txt", 0},
-      {"file.missing", "Data/Story1.txt", 0}},
+     std::vector<Expected>{{"settings.utf16-big-endian", "Koma.ini", 0}} + asWithoutSettings,
      2},
     {"UnknownKey",
      replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=6\r\nMaxComicNun=5"),
