@@ -8,8 +8,11 @@
 #include "GifLoader.h"
 #include "GifWriter.h"
 #include "GuiApplication.h"
+#include "Koma.h"
+#include "Main.h"
 #include "Places.h"
 #include "SampleCatalogue.h"
+#include "Select.h"
 #include "TempDir.h"
 
 #include <filesystem>
@@ -682,6 +685,70 @@ TEST_F(CatalogueCheck, ReadsAPictureAsFarAsTheViewer) {
         EXPECT_EQ(check(exitCode), past ? cutShort : std::vector<Expected>{}) << "past: " << past;
     }
 }
+
+// What a finding says the viewer does with a setting, the viewer started on
+// the same damage does.
+struct ViewerOutcome {
+    const char* name;
+    Damage damage;
+    std::function<void(const TempDir& folder)> expect;
+};
+
+void PrintTo(const ViewerOutcome& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ViewerOutcome viewerOutcomes[] = {
+    {"NumberCutByTheReadIsReadFromWhatIsLeft",
+     replace("Koma.ini", "Comic1_X=84", "Comic1_X=" + std::string(1022, '0') + "84"),
+     [](const TempDir&) { EXPECT_EQ(FrmSelect->Thumbnail(1)->Left(), 8); }},
+    {"HexOfAllOnesIsMinusOne", replace("Koma.ini", "Comic1_X=84", "Comic1_X=0XFFFFFFFF"),
+     [](const TempDir&) { EXPECT_EQ(FrmSelect->Thumbnail(1)->Left(), -1); }},
+    {"WidthOfZeroLeavesNothing", replace("Koma.ini", "Width=96", "Width=0"),
+     [](const TempDir&) { EXPECT_EQ(FrmSelect->Thumbnail(1)->Width(), 0); }},
+    {"NulEndsAFileName",
+     replace("Koma.ini", "Data1=Data01.txt", std::string("Data1=Data01.txt\0.old", 21)),
+     [](const TempDir& folder) {
+         CurrentComic = 1;
+         FrmMain->OpenComic(1);
+         EXPECT_EQ(FrmMain->MData->Text(), readFile(folder.path() / "Data/Data01.txt"));
+     }},
+    {"QuitCaptionKeeps255BytesOfTheTitle",
+     replace("Koma.ini", "Title=", "Title=" + std::string(256 - sampleTitleBytes, 'a')),
+     [](const TempDir&) {
+         SetAppTitle(AppTitle);
+         // The 255th byte is the first of the title's last character, which
+         // goes whole.
+         ASSERT_EQ(AppTitle.size(), 256u);
+         EXPECT_EQ(QuestionCaption, AppTitle.substr(0, 254));
+     }},
+    {"BuyPanelShowsItsOwnFileWhateverTheKeySays",
+     replace("Koma.ini", "Buy3=Buy03.txt", "Buy3=Buy04.txt"),
+     [](const TempDir& folder) {
+         CurrentComic = 3;
+         FrmMain->OpenComic(3);
+         FrmMain->BBuyMouseUp(FrmMain->BBuy, mbLeft, {}, 0, 0);
+         EXPECT_EQ(FrmMain->MBuy->Text(), readFile(folder.path() / "Data/Buy03.txt"));
+     }},
+};
+
+class ViewerDoesAsTold : public testing::TestWithParam<ViewerOutcome> {
+protected:
+    void SetUp() override {
+        guiApplication();
+        copySampleCatalogue(folder);
+    }
+    TempDir folder;
+};
+
+TEST_P(ViewerDoesAsTold, OnTheSameDamage) {
+    GetParam().damage(folder);
+    const TCatalogue catalogue(folder.path().string(), "koma");
+    GetParam().expect(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ViewerDoesAsTold, testing::ValuesIn(viewerOutcomes),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(OneDamageEach, CatalogueCheck, testing::ValuesIn(damagedCatalogues),
                          [](const auto& test) { return std::string(test.param.name); });
