@@ -7,10 +7,12 @@
 #include "Koma.h"
 #include "Main.h"
 #include "MessageBox.h"
+#include "Profile.h"
 #include "Program.h"
-#include "Select.h"
 #include "SysUtils.h"
 #include "SystemPaths.h"
+
+#include <algorithm>
 
 TCatalogue::TCatalogue(const std::string& folder, const std::string& exeName)
     : exe_(SystemExeName(folder + "/" + exeName)) {
@@ -22,8 +24,12 @@ TCatalogue::TCatalogue(const std::string& folder, const std::string& exeName)
     });
     CreateWindows();
     settingsPath_ = FrmMain->Ini->IniPath();
-    if (FileContents file = ReadWholeFile(settingsPath_); file.Status == FileStatus::Read)
+    if (FileContents file = ReadFileHead(settingsPath_, MaxProfileBytes + 1);
+        file.Status == FileStatus::Read) {
+        settingsBeyondTheRead_ = file.Bytes.size() > MaxProfileBytes;
+        file.Bytes.resize(std::min(file.Bytes.size(), MaxProfileBytes));
         settingsBytes_ = std::move(file.Bytes);
+    }
 }
 
 TCatalogue::~TCatalogue() {
@@ -34,8 +40,8 @@ int TCatalogue::ComicCount() const {
     return ::ComicCount;
 }
 
-TRect TCatalogue::Thumbnail(int n) const {
-    return FrmSelect->Thumbnail(n)->BoundsRect();
+std::int32_t TCatalogue::SettingNumber(const TSettingKey& key, int n) const {
+    return ReadSettingNumber(key, n);
 }
 
 std::vector<TLookedFor> TCatalogue::LookedFor() const {
@@ -47,10 +53,12 @@ std::vector<TLookedFor> TCatalogue::LookedFor() const {
         picture(DataDir + ViewerPicture, PlaceRect(Places::LeftPanel)),
         picture(DataDir + SelectionPicture, PlaceRect(Places::Shelf)),
     };
+    // A thumbnail's button is never smaller than nothing.
+    const TRect thumbnail = Bounds(0, 0, std::max(SettingNumber(Settings::ThumbnailWidth), 0),
+                                   std::max(SettingNumber(Settings::ThumbnailHeight), 0));
     for (int n = 1; n <= ::ComicCount; ++n) {
         const ComicFiles& record = *Catalogue.at(static_cast<std::size_t>(n - 1));
-        files.push_back(
-            {TLookedFor::Picture, DataDir + ThumbnailPicture(n), "", Thumbnail(n), false});
+        files.push_back({TLookedFor::Picture, DataDir + ThumbnailPicture(n), "", thumbnail, false});
         files.push_back(picture(DataDir + TitlePicture(n), PlaceRect(Places::Title)));
         for (int page = 1; page <= PagesPerComic; ++page)
             files.push_back(picture(DataDir + PagePicture(n, page), PlaceRect(Places::Page)));
@@ -78,7 +86,9 @@ int TCatalogue::StoryLinesShown() const {
     return FrmMain->LStory->Height() / TextHeight(FrmMain->LStory->Font());
 }
 
-std::string TCatalogue::Name(const std::string& path) const {
+std::string TCatalogue::Name(const std::string& whole) const {
+    // The file system takes a name up to a NUL in it, as the viewer's opening does.
+    const std::string path = whole.substr(0, whole.find('\0'));
     const std::string folder = ExeDir;
     if (path.starts_with(folder))
         return toUtf8(path.substr(folder.size()));

@@ -41,7 +41,8 @@ void checkFile(const TCatalogue& catalogue, const TLookedFor& file, TCheckReport
             "設定 " + file.Setting +
                 " の名前はカタログのフォルダーの外を指しています。読者の環境にはありません");
 
-    const std::filesystem::path native(NativePath(file.Path));
+    // The file system is given the name up to a NUL in it.
+    const std::filesystem::path native(NativePath(file.Path.substr(0, file.Path.find('\0'))));
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(native, error);
     if (!std::filesystem::exists(status)) {

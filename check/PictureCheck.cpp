@@ -38,14 +38,17 @@ void checkPicture(const std::string& name, const std::string& bytes, const TRect
                     "）を読み出せません。読者には何も表示されません");
         return;
     }
-    if (gif.Width > box.Width() || gif.Height > box.Height())
-        add(TSeverity::Warning, "picture.larger",
-            "画像（" + size(gif.Width, gif.Height) + "）が枠（" + size(box.Width(), box.Height()) +
-                "）より大きく、はみ出した部分は切れます");
-    else if (gif.Width < box.Width() || gif.Height < box.Height())
-        add(TSeverity::Warning, "picture.smaller",
-            "画像（" + size(gif.Width, gif.Height) + "）が枠（" + size(box.Width(), box.Height()) +
-                "）より小さく、残りには背景の黒が見えます");
+    // A box of no size (a thumbnail's, from the settings) is told of with its key.
+    if (box.Width() > 0 && box.Height() > 0) {
+        if (gif.Width > box.Width() || gif.Height > box.Height())
+            add(TSeverity::Warning, "picture.larger",
+                "画像（" + size(gif.Width, gif.Height) + "）が枠（" +
+                    size(box.Width(), box.Height()) + "）より大きく、はみ出した部分は切れます");
+        else if (gif.Width < box.Width() || gif.Height < box.Height())
+            add(TSeverity::Warning, "picture.smaller",
+                "画像（" + size(gif.Width, gif.Height) + "）が枠（" +
+                    size(box.Width(), box.Height()) + "）より小さく、残りには背景の黒が見えます");
+    }
     if (gif.ImageCount > 1)
         add(TSeverity::Warning, "picture.animated",
             "アニメーション GIF です（" + number(gif.ImageCount) +

@@ -9,11 +9,14 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,10 +122,18 @@ public:
     void run() {
         if (!catalogue_.SettingsBytes()) {
             missing();
+        } else if (catalogue_.SettingsBytes()->starts_with("\xFE\xFF")) {
+            // Read as code page 932, every name holds zero bytes: nothing is found.
+            add(TSeverity::Error, "settings.utf16-big-endian", 0,
+                "UTF-16（ビッグエンディアン）で書かれているため読めず、すべての設定が既定値に"
+                "なります。Shift-JIS で保存してください");
         } else {
             const std::string& bytes = *catalogue_.SettingsBytes();
             encoding(bytes);
-            lines(ProfileText(bytes));
+            const std::string text = ProfileText(bytes);
+            if (catalogue_.SettingsBeyondTheRead())
+                beyondTheRead(text);
+            lines(text);
         }
         comicCount();
         thumbnails();
@@ -144,6 +155,18 @@ private:
                 ", " + number(ThumbnailY.NumberDefault) + " に重ねて表示）");
     }
 
+    // The read stops after MaxProfileBytes, within the line it reaches.
+    void beyondTheRead(const std::string& text) {
+        int line = 1;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n' || (text[i] == '\r' && text.compare(i, 2, "\r\n") != 0))
+                ++line;
+        add(TSeverity::Warning, "settings.too-large", line,
+            "設定ファイルが " + number(static_cast<int>(MaxProfileBytes)) +
+                " バイトを超えています。読まれるのはこの行の途中までで、その先の設定は使われず、"
+                "既定値になります");
+    }
+
     // The bytes after a UTF-8 byte order mark, which is told of apart.
     static std::string_view withoutMark(std::string_view bytes) {
         if (bytes.starts_with("\xEF\xBB\xBF"))
@@ -151,7 +174,45 @@ private:
         return bytes;
     }
 
+    // Question marks on each line of a text given a character at a time.
+    template <typename Character>
+    static std::vector<int> questionMarks(std::size_t count, Character at) {
+        std::vector<int> lines(1);
+        for (std::size_t i = 0; i < count; ++i) {
+            const char32_t c = at(i);
+            if (c == '\n' || (c == '\r' && !(i + 1 < count && at(i + 1) == '\n')))
+                lines.push_back(0);
+            else if (c == '?')
+                ++lines.back();
+        }
+        return lines;
+    }
+
+    // A file in UTF-16 is read converted to code page 932, each character
+    // that the code page lacks a "?": the first line with more of them than
+    // were written.
+    void utf16(const std::string& bytes) {
+        const std::string text = ProfileText(bytes);
+        const std::vector<int> read =
+            questionMarks(text.size(), [&](std::size_t i) { return char32_t(text[i]); });
+        const std::vector<int> written = questionMarks((bytes.size() - 2) / 2, [&](std::size_t i) {
+            return char32_t(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                            static_cast<unsigned char>(bytes[3 + 2 * i]) << 8);
+        });
+        for (std::size_t line = 0; line < read.size() && line < written.size(); ++line)
+            if (read[line] > written[line]) {
+                add(TSeverity::Warning, "settings.not-shift-jis", static_cast<int>(line) + 1,
+                    "UTF-16 で書かれていて、Shift-JIS にない文字があります。その文字は「?」"
+                    "として読まれます");
+                return;
+            }
+    }
+
     void encoding(const std::string& bytes) {
+        if (bytes.starts_with("\xFF\xFE")) {
+            utf16(bytes);
+            return;
+        }
         // A byte order mark before a section header makes it a line of no
         // meaning: the section's keys are read as lying before any section.
         if (bytes.starts_with("\xEF\xBB\xBF["))
@@ -241,31 +302,116 @@ private:
         if (line.Quoted)
             add(TSeverity::Note, "settings.quotes-removed", line.Line,
                 "キー " + name + " の値を囲む引用符は読み取りで取り除かれます");
-        if (known->setting->Number) {
-            constexpr std::int32_t unlikely = std::numeric_limits<std::int32_t>::min();
-            if (IniTextToInt(line.Value, unlikely) == unlikely)
-                add(TSeverity::Warning, "settings.not-a-number", line.Line,
-                    "キー " + name + " の値「" + toUtf8(line.Value) +
-                        "」は数値として読めないため、既定値 " +
-                        std::to_string(known->setting->NumberDefault) + " になります");
-        }
         const int comic = comicOf(*line.Key);
-        if (comic > catalogue_.ComicCount() && unusedComics_.insert(comic).second)
+        // The viewer takes the value as far as its read keeps it.
+        const std::string read(cutAtCharBoundary(line.Value, ProfileValueLimit));
+        if (known->setting->Number)
+            numberValue(line, name, *known->setting, read);
+        else
+            textValue(line, name, *known->setting, comic, read);
+        if (comic != 0 && comic > catalogue_.ComicCount() && unusedComics_.insert(comic).second)
             add(TSeverity::Note, "settings.unused-key", line.Line,
                 "作品 " + number(comic) + " の設定（" + name + " など）は、作品数が " +
                     number(catalogue_.ComicCount()) + " なので使われません");
     }
 
+    // A number as the viewer reads it: in whole, or its default.
+    void numberValue(const ProfileLine& line, const std::string& name, const TSettingKey& setting,
+                     const std::string& read) {
+        // Two defaults tell a text that converts from one that gives the default.
+        const std::int32_t value = IniTextToInt(read, 0);
+        const bool converts = value == IniTextToInt(read, 1);
+        if (read.size() < line.Value.size())
+            add(TSeverity::Warning, "settings.value-cut", line.Line,
+                cutMessage(name, line.Value) +
+                    (converts ? number(value) + " として読まれます"
+                              : std::string("数値として読めず、既定値 ") +
+                                    number(setting.NumberDefault) + " になります"));
+        else if (!converts)
+            add(TSeverity::Warning, "settings.not-a-number", line.Line,
+                "キー " + name + " の値「" + toUtf8(line.Value) +
+                    "」は数値として読めないため、既定値 " + number(setting.NumberDefault) +
+                    " になります");
+        if (!converts)
+            return;
+        if (value < 0 && writtenInHex(read))
+            add(TSeverity::Warning, "settings.hex-negative", line.Line,
+                "キー " + name + " の値「" + toUtf8(read) +
+                    "」は 32 ビットの符号付き整数として読まれ、" + number(value) + " になります");
+        if (same(setting, Settings::MaxComicNum))
+            comicCount_ = {line.Line, value};
+        const bool width = same(setting, Settings::ThumbnailWidth);
+        if ((width || same(setting, Settings::ThumbnailHeight)) && value <= 0)
+            add(TSeverity::Error, "settings.thumbnail-size", line.Line,
+                "キー " + name + " が " + number(value) + " のため、見本は" +
+                    (width ? "幅" : "高さ") + "がなく、見えず、クリックもできません");
+    }
+
+    // A hexadecimal number, as the integer read takes one: "0x" or "0X" and
+    // more, or "$" after leading spaces.
+    static bool writtenInHex(const std::string& read) {
+        if (read.size() > 2 && read[0] == '0' && (read[1] == 'x' || read[1] == 'X'))
+            return true;
+        const std::size_t start = read.find_first_not_of(' ');
+        return start != std::string::npos && read[start] == '$';
+    }
+
+    std::string cutMessage(const std::string& name, const std::string& value) const {
+        return "キー " + name + " の値は " + number(static_cast<int>(value.size())) +
+               " バイトあり、読み取りは " + number(static_cast<int>(ProfileValueLimit)) +
+               " バイトまでのため、";
+    }
+
+    // A text as the viewer reads it: the title, or a file name in the data folder.
+    void textValue(const ProfileLine& line, const std::string& name, const TSettingKey& setting,
+                   int comic, const std::string& read) {
+        const bool title = same(setting, Settings::Title);
+        if (read.size() < line.Value.size())
+            add(TSeverity::Warning, "settings.value-cut", line.Line,
+                cutMessage(name, line.Value) + "「" + tail(read) + "」で切れて使われます");
+        if (const std::size_t nul = read.find('\0'); nul != std::string::npos)
+            add(TSeverity::Warning, "settings.nul", line.Line,
+                "キー " + name + " の値の " + number(static_cast<int>(nul) + 1) +
+                    " バイト目に NUL があります。" +
+                    (title ? std::string("Windows ではタイトルがその前で終わります")
+                           : "ファイル名はその前の「" + toUtf8(read.substr(0, nul)) +
+                                 "」として開かれます"));
+        if (title && read.empty())
+            add(TSeverity::Warning, "settings.empty-title", line.Line,
+                "タイトルが空です。両方の画面と終了の確認の見出しに何も表示されません");
+        if (title && read.size() > QuestionCaptionLimit)
+            add(TSeverity::Warning, "settings.title-cut", line.Line,
+                "タイトルは " + number(static_cast<int>(read.size())) +
+                    " バイトあり、終了の確認の見出しには最初の " +
+                    number(static_cast<int>(QuestionCaptionLimit)) + " バイト（「" +
+                    tail(std::string(cutAtCharBoundary(read, QuestionCaptionLimit))) +
+                    "」まで）だけが表示されます");
+        // The buy panel shows Buy<nn>.txt, whatever the key says.
+        if (same(setting, Settings::BuyFile) && lower(read) != lower(PurchaseText(comic)))
+            add(TSeverity::Note, "settings.buy-unused", line.Line,
+                "キー " + name + " の値「" + toUtf8(read) + "」は使われません。通販の欄には常に " +
+                    PurchaseText(comic) + " が表示されます");
+    }
+
+    // The last few characters of a long text, in UTF-8, to name where it ends.
+    static std::string tail(const std::string& text) {
+        std::vector<std::size_t> starts;
+        for (std::size_t start = 0; start < text.size(); start += charLength(text, start))
+            starts.push_back(start);
+        constexpr std::size_t shown = 10;
+        if (starts.size() <= shown)
+            return toUtf8(text);
+        return "…" + toUtf8(text.substr(starts[starts.size() - shown]));
+    }
+
+    static bool same(const TSettingKey& a, const TSettingKey& b) { return a.Path(1) == b.Path(1); }
+
+    // MaxComicNum, told after the keys it makes unused.
     void comicCount() {
-        if (!catalogue_.SettingsBytes())
+        if (!comicCount_)
             return;
-        const std::string text = ProfileText(*catalogue_.SettingsBytes());
         const TSettingKey& key = Settings::MaxComicNum;
-        const std::optional<std::string> value = FindProfileString(text, key.Section, key.Name());
-        if (!value)
-            return;
-        const std::int32_t count = IniTextToInt(*value, key.NumberDefault);
-        const int line = lineOf(text, key.Section, key.Name());
+        const auto [line, count] = *comicCount_;
         if (count > MaxComics)
             add(TSeverity::Warning, "settings.comic-count", line,
                 key.Name() + " " + number(count) + " は " + number(MaxComics) + " を超えるため、" +
@@ -275,35 +421,49 @@ private:
                 key.Name() + " " + number(count) + " では作品がひとつも表示されません");
     }
 
-    static int lineOf(const std::string& text, const std::string& section, const std::string& key) {
-        for (const ProfileLine& line : ProfileLines(text))
-            if (line.Key && lower(line.Section) == lower(section) && lower(*line.Key) == lower(key))
-                return line.Line;
-        return 0;
-    }
-
+    // Judged on the settings' own numbers, in 64 bits: a place near the end
+    // of the 32-bit range must not wrap round onto the screen.
     void thumbnails() {
-        const TRect screen = PlaceRect(Places::Screen);
-        const int count = catalogue_.ComicCount();
-        for (int n = 1; n <= count; ++n) {
-            const TRect box = catalogue_.Thumbnail(n);
-            if (box.Left < screen.Left || box.Top < screen.Top || box.Right > screen.Right ||
-                box.Bottom > screen.Bottom)
+        struct Box {
+            std::int64_t left, top, right, bottom;
+        };
+        const std::int64_t width = catalogue_.SettingNumber(Settings::ThumbnailWidth);
+        const std::int64_t height = catalogue_.SettingNumber(Settings::ThumbnailHeight);
+        if (width <= 0 || height <= 0)
+            return; // told with the size's key: nothing shows, nothing overlaps
+        std::vector<Box> boxes;
+        for (int n = 1; n <= catalogue_.ComicCount(); ++n) {
+            const std::int64_t x = catalogue_.SettingNumber(Settings::ThumbnailX, n);
+            const std::int64_t y = catalogue_.SettingNumber(Settings::ThumbnailY, n);
+            boxes.push_back({x, y, x + width, y + height});
+        }
+        const auto text = [](std::int64_t value) { return std::to_string(value); };
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& box = boxes[i];
+            const std::string n = number(static_cast<int>(i) + 1);
+            const std::string where = "作品 " + n + " の見本（" + text(box.left) + ", " +
+                                      text(box.top) + "、" + text(width) + " × " + text(height) +
+                                      "）は " + number(Places::ScreenWidth) + " × " +
+                                      number(Places::ScreenHeight) + " の画面";
+            const bool seen = box.left < Places::ScreenWidth && box.right > 0 &&
+                              box.top < Places::ScreenHeight && box.bottom > 0;
+            if (!seen)
+                add(TSeverity::Error, "settings.thumbnail-outside", 0,
+                    where + "の外にあり、見えず、クリックもできません");
+            else if (box.left < 0 || box.top < 0 || box.right > Places::ScreenWidth ||
+                     box.bottom > Places::ScreenHeight)
                 add(TSeverity::Warning, "settings.thumbnail-outside", 0,
-                    "作品 " + number(n) + " の見本（" + number(box.Left) + ", " + number(box.Top) +
-                        "、" + number(box.Width()) + " × " + number(box.Height()) + "）は " +
-                        number(screen.Width()) + " × " + number(screen.Height()) +
-                        " の画面からはみ出します");
+                    where + "からはみ出します");
             std::string above;
-            for (int m = n + 1; m <= count; ++m) {
-                const TRect other = catalogue_.Thumbnail(m);
-                if (box.Left < other.Right && other.Left < box.Right && box.Top < other.Bottom &&
-                    other.Top < box.Bottom)
-                    above += (above.empty() ? "" : "、") + number(m);
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& other = boxes[j];
+                if (box.left < other.right && other.left < box.right && box.top < other.bottom &&
+                    other.top < box.bottom)
+                    above += (above.empty() ? "" : "、") + number(static_cast<int>(j) + 1);
             }
             if (!above.empty())
                 add(TSeverity::Warning, "settings.thumbnails-overlap", 0,
-                    "作品 " + number(n) + " の見本に作品 " + above +
+                    "作品 " + n + " の見本に作品 " + above +
                         " の見本が重なっています。重なったところではあとの作品だけがクリックできま"
                         "す");
         }
@@ -312,7 +472,8 @@ private:
     const TCatalogue& catalogue_;
     TCheckReport& report_;
     std::string file_;
-    std::set<int> unusedComics_; // told once each
+    std::set<int> unusedComics_;                             // told once each
+    std::optional<std::pair<int, std::int32_t>> comicCount_; // MaxComicNum's line and value
 };
 
 } // namespace

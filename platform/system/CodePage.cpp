@@ -77,6 +77,14 @@ std::optional<BadBytes> FirstInvalidCp932(std::string_view text) {
     return BadBytes{found->first, std::string(found->second)};
 }
 
+std::optional<BadBytes> FindCharacter(std::string_view text,
+                                      const std::function<bool(std::string_view)>& wanted) {
+    const auto found = findCharacter(text, wanted);
+    if (!found)
+        return std::nullopt;
+    return BadBytes{found->first, std::string(found->second)};
+}
+
 bool LooksLikeUtf8(std::string_view text) {
     bool multiByte = false;
     for (std::size_t i = 0; i < text.size();) {

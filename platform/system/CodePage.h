@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,12 @@ struct BadBytes {
 // U+FFFD; the user-defined area 0xF040-0xF9FC is valid. nullopt when the whole
 // text is valid, the empty text included.
 std::optional<BadBytes> FirstInvalidCp932(std::string_view text);
+
+// The first character of `text` (as charLength cuts it: a byte, or a lead
+// byte and its second byte) for which `wanted` is true, and where it lies, in
+// `Bytes` and `Place`; nullopt when there is none.
+std::optional<BadBytes> FindCharacter(std::string_view text,
+                                      const std::function<bool(std::string_view)>& wanted);
 
 // True when `text` is plainly UTF-8 rather than Shift-JIS: it holds at least
 // one multi-byte UTF-8 sequence (a byte order mark is one) and every byte above

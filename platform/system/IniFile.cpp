@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint32_t profileBufferSize = 1024;
+constexpr std::uint32_t profileBufferSize = ProfileValueLimit + 1;
 
 std::optional<std::int32_t> convertHex(std::string_view digits) {
     if (digits.empty())

@@ -3,9 +3,14 @@
 // that keeps between reads: Profile.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// A string read gives at most this many bytes of a value (its buffer of 1024
+// bytes holds the terminating NUL too); a longer value comes back cut.
+inline constexpr std::size_t ProfileValueLimit = 1023;
 
 class TIniFile {
 public:
@@ -16,7 +21,7 @@ public:
 
     // The value of `ident` in `section`, or `defaultValue` (trailing spaces
     // cut) when the file, the section or the key is missing: one profile read
-    // with a buffer of 1024 bytes, so at most 1023 bytes come back.
+    // with a buffer of 1024 bytes, so at most ProfileValueLimit bytes come back.
     std::string ReadString(const std::string& section, const std::string& ident,
                            const std::string& defaultValue) const;
 

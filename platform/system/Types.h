@@ -1,6 +1,9 @@
 // Small geometric types of the platform.
 #pragma once
 
+#include <algorithm>
+#include <climits>
+
 struct TPoint {
     int X = 0;
     int Y = 0;
@@ -22,6 +25,14 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
+// The rectangle of `width` × `height` at `left`, `top`. An edge that would lie
+// beyond the range of int stops at its end: a place that far off shows nothing
+// either way, and the sum must not overflow.
 inline TRect Bounds(int left, int top, int width, int height) {
-    return {left, top, left + width, top + height};
+    const auto edge = [](int from, int length) {
+        return static_cast<int>(std::clamp(static_cast<long long>(from) + length,
+                                           static_cast<long long>(INT_MIN),
+                                           static_cast<long long>(INT_MAX)));
+    };
+    return {left, top, edge(left, width), edge(top, height)};
 }

@@ -8,8 +8,11 @@
 #include "GifLoader.h"
 #include "GifWriter.h"
 #include "GuiApplication.h"
+#include "Koma.h"
+#include "Main.h"
 #include "Places.h"
 #include "SampleCatalogue.h"
+#include "Select.h"
 #include "TempDir.h"
 
 #include <filesystem>
@@ -65,6 +68,28 @@ Damage replace(const std::string& name, const std::string& from, const std::stri
     };
 }
 
+// The catalogue's settings in UTF-16 (little or big endian) with its byte order mark, after
+// replacing the first `from` by `to` (UTF-8, characters of the first plane).
+Damage settingsInUtf16(const std::string& from, const std::string& to, bool bigEndian = false) {
+    return [=](const TempDir& folder) {
+        std::string text = toUtf8(readFile(folder.path() / "Koma.ini"));
+        text.replace(text.find(from), from.size(), to);
+        std::string utf16 = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (std::size_t i = 0; i < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : 3;
+            unsigned unit = length == 1 ? byte : byte & (length == 2 ? 0x1Fu : 0x0Fu);
+            for (std::size_t k = 1; k < length; ++k)
+                unit = unit << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+            const char low = static_cast<char>(unit & 0xFF);
+            const char high = static_cast<char>(unit >> 8);
+            utf16 += bigEndian ? std::string{high, low} : std::string{low, high};
+            i += length;
+        }
+        folder.write("Koma.ini", utf16);
+    };
+}
+
 Damage remove(const std::string& name) {
     return [=](const TempDir& folder) { std::filesystem::remove(folder.path() / name); };
 }
@@ -92,19 +117,52 @@ Damage write(const std::string& name, const std::string& bytes) {
     return [=](const TempDir& folder) { folder.write(name, bytes); };
 }
 
+// Every comic's keys unused, told at the first of each, then the count that
+// shows none.
+const std::vector<Expected> noComicShown = {
+    {"settings.unused-key", "Koma.ini", 7},  {"settings.unused-key", "Koma.ini", 10},
+    {"settings.unused-key", "Koma.ini", 13}, {"settings.unused-key", "Koma.ini", 16},
+    {"settings.unused-key", "Koma.ini", 19}, {"settings.unused-key", "Koma.ini", 22},
+    {"settings.comic-count", "Koma.ini", 4}};
+
+// A finding of `kind` for each of the six thumbnails' pictures.
+std::vector<Expected> everyThumbnailsPicture(const std::string& kind) {
+    std::vector<Expected> found;
+    for (int n = 1; n <= 6; ++n)
+        found.push_back({kind, "Data/Ph0" + std::to_string(n) + ".gif", 0});
+    return found;
+}
+
+std::vector<Expected> operator+(std::vector<Expected> first, const std::vector<Expected>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+// The sample's title is 33 bytes in code page 932.
+constexpr std::size_t sampleTitleBytes = 33;
+
+// The sample's settings followed by a comment that makes the file `size`
+// bytes long (its keys end on line 42, line 43 is empty, the comment is 44).
+Damage padSettingsTo(std::size_t size) {
+    return [=](const TempDir& folder) {
+        std::string text = readFile(folder.path() / "Koma.ini") + "\r\n;";
+        text.append(size - text.size(), 'x');
+        folder.write("Koma.ini", text);
+    };
+}
+
+// Without settings every thumbnail lies at 45, 45, and the texts are
+// Data1.txt and Story1.txt, which the sample does not have.
+const std::vector<Expected> asWithoutSettings = {
+    {"settings.thumbnails-overlap", "Koma.ini", 0}, {"settings.thumbnails-overlap", "Koma.ini", 0},
+    {"settings.thumbnails-overlap", "Koma.ini", 0}, {"settings.thumbnails-overlap", "Koma.ini", 0},
+    {"settings.thumbnails-overlap", "Koma.ini", 0}, {"file.missing", "Data/Data1.txt", 0},
+    {"file.missing", "Data/Story1.txt", 0}};
+
 const DamagedCatalogue damagedCatalogues[] = {
-    // Without settings every thumbnail lies at 45, 45, and the texts are
-    // Data1.txt and Story1.txt, which the sample does not have.
     {"NoSettingsFile",
      remove("Koma.ini"),
-     {{"settings.missing", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"settings.thumbnails-overlap", "Koma.ini", 0},
-      {"file.missing", "Data/Data1.txt", 0},
-      {"file.missing", "Data/Story1.txt", 0}},
+     std::vector<Expected>{{"settings.missing", "Koma.ini", 0}} + asWithoutSettings,
      2},
     // The mark hides the [Application] header, so its keys lie before any section.
     {"ByteOrderMark",
@@ -130,6 +188,19 @@ const DamagedCatalogue damagedCatalogues[] = {
      },
      {{"settings.not-shift-jis", "Koma.ini", 3}},
      1},
+    // The read converts UTF-16 to code page 932, "?" for what it lacks: the
+    // accented letter, not the question mark written.
+    {"SettingsInUtf16", settingsInUtf16("Title=", "Title=Koma?"), {}, 0},
+    {"SettingsInUtf16WithACharacterOutsideShiftJis",
+     settingsInUtf16("Title=", "Title=Koma? é"),
+     {{"settings.not-shift-jis", "Koma.ini", 3}},
+     1},
+    // The read takes big-endian UTF-16 for code page 932: no name is found,
+    // so the settings are those of a catalogue without a settings file.
+    {"SettingsInUtf16BigEndian",
+     settingsInUtf16("Title=", "Title=", true),
+     std::vector<Expected>{{"settings.utf16-big-endian", "Koma.ini", 0}} + asWithoutSettings,
+     2},
     {"UnknownKey",
      replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=6\r\nMaxComicNun=5"),
      {{"settings.unknown-key", "Koma.ini", 5}},
@@ -158,18 +229,13 @@ const DamagedCatalogue damagedCatalogues[] = {
     // Every comic's keys are unused, told at the first of each.
     {"NoComics",
      replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=0"),
-     {{"settings.unused-key", "Koma.ini", 7},
-      {"settings.unused-key", "Koma.ini", 10},
-      {"settings.unused-key", "Koma.ini", 13},
-      {"settings.unused-key", "Koma.ini", 16},
-      {"settings.unused-key", "Koma.ini", 19},
-      {"settings.unused-key", "Koma.ini", 22},
-      {"settings.comic-count", "Koma.ini", 4}},
+     noComicShown,
      2},
+    // Comic6_X=5420: wholly off the screen, so nobody can click it.
     {"ThumbnailOffTheScreen",
      replace("Koma.ini", "Comic6_X=", "Comic6_X=5"),
      {{"settings.thumbnail-outside", "Koma.ini", 0}},
-     1},
+     2},
     {"ThumbnailsOverlap",
      replace("Koma.ini", "Comic2_X=252", "Comic2_X=150"),
      {{"settings.thumbnails-overlap", "Koma.ini", 0}},
@@ -218,6 +284,144 @@ const DamagedCatalogue damagedCatalogues[] = {
     {"ThumbnailOneRowPastTheTopEdge",
      replace("Koma.ini", "Comic1_Y=52", "Comic1_Y=-1"),
      {{"settings.thumbnail-outside", "Koma.ini", 0}},
+     1},
+    // A place is a signed 32-bit number, wherever it puts the thumbnail:
+    // the edges of its range, and one past them (no number: the default 45,
+    // which puts comic 1 on no other and comic 6 on comic 4).
+    {"PositionAtTheSmallestInteger",
+     replace("Koma.ini", "Comic1_X=84", "Comic1_X=-2147483648"),
+     {{"settings.thumbnail-outside", "Koma.ini", 0}},
+     2},
+    {"PositionOnePastTheSmallestInteger",
+     replace("Koma.ini", "Comic1_X=84", "Comic1_X=-2147483649"),
+     {{"settings.not-a-number", "Koma.ini", 31}},
+     1},
+    // Its right edge lies beyond the 32-bit range.
+    {"PositionNearTheLargestInteger",
+     replace("Koma.ini", "Comic6_X=420", "Comic6_X=2147483600"),
+     {{"settings.thumbnail-outside", "Koma.ini", 0}},
+     2},
+    {"PositionAtTheLargestInteger",
+     replace("Koma.ini", "Comic6_Y=236", "Comic6_Y=2147483647"),
+     {{"settings.thumbnail-outside", "Koma.ini", 0}},
+     2},
+    {"PositionOnePastTheLargestInteger",
+     replace("Koma.ini", "Comic6_X=420", "Comic6_X=2147483648"),
+     {{"settings.not-a-number", "Koma.ini", 41}, {"settings.thumbnails-overlap", "Koma.ini", 0}},
+     1},
+    // Hexadecimal numbers are 32 bits, read as signed: 0x54 is 84 as
+    // written, 0x80000000 the smallest integer.
+    {"HexPosition", replace("Koma.ini", "Comic1_X=84", "Comic1_X=0x54"), {}, 0},
+    {"HexPositionAtTheLargestInteger",
+     replace("Koma.ini", "Comic1_X=84", "Comic1_X=$7FFFFFFF"),
+     {{"settings.thumbnail-outside", "Koma.ini", 0}},
+     2},
+    {"HexPositionOnePastTheLargestInteger",
+     replace("Koma.ini", "Comic1_X=84", "Comic1_X=0x80000000"),
+     {{"settings.hex-negative", "Koma.ini", 31}, {"settings.thumbnail-outside", "Koma.ini", 0}},
+     2},
+    {"HexPositionOfAllOnes",
+     replace("Koma.ini", "Comic1_X=84", "Comic1_X=0XFFFFFFFF"),
+     {{"settings.hex-negative", "Koma.ini", 31}, {"settings.thumbnail-outside", "Koma.ini", 0}},
+     1},
+    // A read keeps 1023 bytes of a value: 1021 zeros and 84 are 84, one
+    // zero more and the read keeps 8.
+    {"NumberAtTheReadsLimit",
+     replace("Koma.ini", "Comic1_X=84", "Comic1_X=" + std::string(1021, '0') + "84"),
+     {},
+     0},
+    {"NumberOneBytePastTheReadsLimit",
+     replace("Koma.ini", "Comic1_X=84", "Comic1_X=" + std::string(1022, '0') + "84"),
+     {{"settings.value-cut", "Koma.ini", 31}},
+     1},
+    // Sizes that leave nothing to click are told with their key alone, not
+    // as thumbnails larger than their box; one pixel is a size.
+    {"WidthOfZero",
+     replace("Koma.ini", "Width=96", "Width=0"),
+     {{"settings.thumbnail-size", "Koma.ini", 27}},
+     2},
+    {"HeightNegative",
+     replace("Koma.ini", "Height=134", "Height=-134"),
+     {{"settings.thumbnail-size", "Koma.ini", 28}},
+     2},
+    {"WidthOfOne",
+     replace("Koma.ini", "Width=96", "Width=1"),
+     everyThumbnailsPicture("picture.larger"),
+     1},
+    // Every thumbnail reaches past the 32-bit range to the right, each over
+    // the ones after it on its row.
+    {"WidthOfTheLargestInteger",
+     replace("Koma.ini", "Width=96", "Width=2147483647"),
+     std::vector<Expected>{{"settings.thumbnail-outside", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnail-outside", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnail-outside", "Koma.ini", 0},
+      {"settings.thumbnail-outside", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnail-outside", "Koma.ini", 0},
+      {"settings.thumbnails-overlap", "Koma.ini", 0},
+      {"settings.thumbnail-outside", "Koma.ini", 0}} +
+         everyThumbnailsPicture("picture.smaller"),
+     1},
+    {"NumberAtTheSmallestInteger",
+     replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=-2147483648"),
+     noComicShown,
+     2},
+    // The quit question's caption holds 255 bytes of the title.
+    {"TitleAtTheQuitCaptionsLimit",
+     replace("Koma.ini", "Title=", "Title=" + std::string(255 - sampleTitleBytes, 'a')),
+     {},
+     0},
+    {"TitleOneBytePastTheQuitCaptionsLimit",
+     replace("Koma.ini", "Title=", "Title=" + std::string(256 - sampleTitleBytes, 'a')),
+     {{"settings.title-cut", "Koma.ini", 3}},
+     1},
+    {"TitleOneBytePastTheReadsLimit",
+     replace("Koma.ini", "Title=", "Title=" + std::string(1024 - sampleTitleBytes, 'a')),
+     {{"settings.value-cut", "Koma.ini", 3}, {"settings.title-cut", "Koma.ini", 3}},
+     1},
+    {"EmptyTitle",
+     [](const TempDir& folder) {
+         std::string text = toUtf8(readFile(folder.path() / "Koma.ini"));
+         const std::size_t at = text.find("Title=") + 6;
+         text.erase(at, text.find('\r', at) - at);
+         folder.write("Koma.ini", fromUtf8(text));
+     },
+     {{"settings.empty-title", "Koma.ini", 3}},
+     1},
+    {"NulInTheTitle",
+     replace("Koma.ini", "Title=", std::string("Title=Koma\0", 11)),
+     {{"settings.nul", "Koma.ini", 3}},
+     1},
+    // The viewer opens the name up to the NUL, Data01.txt, which is there.
+    {"NulInAFileName",
+     replace("Koma.ini", "Data1=Data01.txt", std::string("Data1=Data01.txt\0.old", 21)),
+     {{"settings.nul", "Koma.ini", 7}},
+     1},
+    {"NulInAMissingFileName",
+     replace("Koma.ini", "Data1=Data01.txt", std::string("Data1=Data99.txt\0.old", 21)),
+     {{"settings.nul", "Koma.ini", 7}, {"file.missing", "Data/Data99.txt", 0}},
+     2},
+    // 1020 x's and .txt: the read keeps the name up to ".tx", which is not there.
+    {"FileNameOneBytePastTheReadsLimit",
+     replace("Koma.ini", "Data1=Data01.txt", "Data1=" + std::string(1020, 'x') + ".txt"),
+     {{"settings.value-cut", "Koma.ini", 7},
+      {"file.missing", "Data/" + std::string(1020, 'x') + ".tx", 0}},
+     2},
+    // The buy panel shows Buy<nn>.txt whatever the key says; the file layer
+    // finds a name in another case.
+    {"BuyKeyNamingAnotherFile",
+     replace("Koma.ini", "Buy3=Buy03.txt", "Buy3=Buy04.txt"),
+     {{"settings.buy-unused", "Koma.ini", 15}},
+     0},
+    {"BuyKeyInAnotherCase", replace("Koma.ini", "Buy3=Buy03.txt", "Buy3=BUY03.TXT"), {}, 0},
+    // The read takes the first 16 MiB of the file: a comment after the keys
+    // that fills them exactly is read whole, one byte more is cut.
+    {"SettingsAsLargeAsTheRead", padSettingsTo(std::size_t{16} << 20), {}, 0},
+    {"SettingsOneBytePastTheRead",
+     padSettingsTo((std::size_t{16} << 20) + 1),
+     {{"settings.too-large", "Koma.ini", 44}},
      1},
     {"QuotedValue",
      replace("Koma.ini", "Data1=Data01.txt", "Data1=\"Data01.txt\""),
@@ -309,6 +513,64 @@ const DamagedCatalogue damagedCatalogues[] = {
      1},
     {"TextOutsideJisX0208",
      write("Data/Buy02.txt", fromUtf8("定価：①\r\n")),
+     {{"text.outside-jis-x-0208", "Data/Buy02.txt", 1}},
+     0},
+    // What the text boxes show other than as written: from a NUL on nothing
+    // under Windows, a box for a control character, nothing for a form feed;
+    // tabs and every kind of line end are used as written.
+    {"TextWithNul",
+     write("Data/Data03.txt", std::string("abc\r\nde\0f\r\n", 11)),
+     {{"text.nul", "Data/Data03.txt", 2}},
+     2},
+    {"TextWithAControlCharacter",
+     write("Data/Buy03.txt", "abc\r\n\x01"),
+     {{"text.control-character", "Data/Buy03.txt", 2}},
+     1},
+    {"TextWithAFormFeed",
+     write("Data/Buy03.txt", "ab\x0C"
+                             "cd"),
+     {{"text.control-character", "Data/Buy03.txt", 1}},
+     1},
+    {"TextWithADelete",
+     write("Data/Story03.txt", "ab\x7F"),
+     {{"text.control-character", "Data/Story03.txt", 1}},
+     1},
+    {"TextWithTabsAndEveryLineEnd",
+     write("Data/Data03.txt", "a\tb\rc\nd\r\n"),
+     {},
+     0},
+    {"EmptyText", write("Data/Buy03.txt", ""), {{"text.empty", "Data/Buy03.txt", 0}}, 1},
+    {"EmptyStory", write("Data/Story05.txt", "\r\n"), {{"text.empty", "Data/Story05.txt", 0}}, 1},
+    // Full- and half-width spaces, a tab and line ends show nothing either.
+    {"BlankText",
+     write("Data/Data04.txt", fromUtf8("　 \t\r\n\r\n")),
+     {{"text.empty", "Data/Data04.txt", 0}},
+     1},
+    {"TextOfOneCharacter", write("Data/Story04.txt", "a"), {}, 0},
+    {"TextInUtf16",
+     write("Data/Data03.txt", std::string("\xFF\xFE\x5C\x4F\x05\x80", 6)),
+     {{"text.utf16", "Data/Data03.txt", 0}},
+     2},
+    // The story's label draws a tab as it stands, the text boxes take it to
+    // the next tab stop.
+    {"StoryWithATab",
+     write("Data/Story03.txt", "ab\r\nc\td"),
+     {{"text.story-tab", "Data/Story03.txt", 2}},
+     0},
+    // The user-defined area, 0xF040 to 0xF9FC, has no shapes in the screens'
+    // fonts; the IBM extensions after it have.
+    {"TextWithTheFirstUserDefinedCharacter",
+     write("Data/Buy02.txt", "a\xF0\x40"),
+     {{"text.user-defined-character", "Data/Buy02.txt", 1},
+      {"text.outside-jis-x-0208", "Data/Buy02.txt", 1}},
+     1},
+    {"TextWithTheLastUserDefinedCharacter",
+     write("Data/Buy02.txt", "\xF9\xFC"),
+     {{"text.user-defined-character", "Data/Buy02.txt", 1},
+      {"text.outside-jis-x-0208", "Data/Buy02.txt", 1}},
+     1},
+    {"TextWithTheFirstIbmExtension",
+     write("Data/Buy02.txt", "\xFA\x40"),
      {{"text.outside-jis-x-0208", "Data/Buy02.txt", 1}},
      0},
     {"StoryLongerThanItsBox",
@@ -423,6 +685,70 @@ TEST_F(CatalogueCheck, ReadsAPictureAsFarAsTheViewer) {
         EXPECT_EQ(check(exitCode), past ? cutShort : std::vector<Expected>{}) << "past: " << past;
     }
 }
+
+// What a finding says the viewer does with a setting, the viewer started on
+// the same damage does.
+struct ViewerOutcome {
+    const char* name;
+    Damage damage;
+    std::function<void(const TempDir& folder)> expect;
+};
+
+void PrintTo(const ViewerOutcome& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ViewerOutcome viewerOutcomes[] = {
+    {"NumberCutByTheReadIsReadFromWhatIsLeft",
+     replace("Koma.ini", "Comic1_X=84", "Comic1_X=" + std::string(1022, '0') + "84"),
+     [](const TempDir&) { EXPECT_EQ(FrmSelect->Thumbnail(1)->Left(), 8); }},
+    {"HexOfAllOnesIsMinusOne", replace("Koma.ini", "Comic1_X=84", "Comic1_X=0XFFFFFFFF"),
+     [](const TempDir&) { EXPECT_EQ(FrmSelect->Thumbnail(1)->Left(), -1); }},
+    {"WidthOfZeroLeavesNothing", replace("Koma.ini", "Width=96", "Width=0"),
+     [](const TempDir&) { EXPECT_EQ(FrmSelect->Thumbnail(1)->Width(), 0); }},
+    {"NulEndsAFileName",
+     replace("Koma.ini", "Data1=Data01.txt", std::string("Data1=Data01.txt\0.old", 21)),
+     [](const TempDir& folder) {
+         CurrentComic = 1;
+         FrmMain->OpenComic(1);
+         EXPECT_EQ(FrmMain->MData->Text(), readFile(folder.path() / "Data/Data01.txt"));
+     }},
+    {"QuitCaptionKeeps255BytesOfTheTitle",
+     replace("Koma.ini", "Title=", "Title=" + std::string(256 - sampleTitleBytes, 'a')),
+     [](const TempDir&) {
+         SetAppTitle(AppTitle);
+         // The 255th byte is the first of the title's last character, which
+         // goes whole.
+         ASSERT_EQ(AppTitle.size(), 256u);
+         EXPECT_EQ(QuestionCaption, AppTitle.substr(0, 254));
+     }},
+    {"BuyPanelShowsItsOwnFileWhateverTheKeySays",
+     replace("Koma.ini", "Buy3=Buy03.txt", "Buy3=Buy04.txt"),
+     [](const TempDir& folder) {
+         CurrentComic = 3;
+         FrmMain->OpenComic(3);
+         FrmMain->BBuyMouseUp(FrmMain->BBuy, mbLeft, {}, 0, 0);
+         EXPECT_EQ(FrmMain->MBuy->Text(), readFile(folder.path() / "Data/Buy03.txt"));
+     }},
+};
+
+class ViewerDoesAsTold : public testing::TestWithParam<ViewerOutcome> {
+protected:
+    void SetUp() override {
+        guiApplication();
+        copySampleCatalogue(folder);
+    }
+    TempDir folder;
+};
+
+TEST_P(ViewerDoesAsTold, OnTheSameDamage) {
+    GetParam().damage(folder);
+    const TCatalogue catalogue(folder.path().string(), "koma");
+    GetParam().expect(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ViewerDoesAsTold, testing::ValuesIn(viewerOutcomes),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(OneDamageEach, CatalogueCheck, testing::ValuesIn(damagedCatalogues),
                          [](const auto& test) { return std::string(test.param.name); });

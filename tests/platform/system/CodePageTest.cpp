@@ -167,6 +167,29 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"EveryKindOfLineEnd", "a\r\nb\rc\nd\r\n\r\n\x83\x5C\xFF", "6:2 FF"}),
     CaseName());
 
+class FindCharacterTest : public testing::TestWithParam<TextCase> {};
+
+// Looks for "@" or a NUL, characters as charLength cuts them.
+TEST_P(FindCharacterTest, FindsTheFirstCharacterWanted) {
+    EXPECT_EQ(describe(FindCharacter(
+                  GetParam().text,
+                  [](std::string_view c) { return c == "@" || c == std::string_view("", 1); })),
+              GetParam().found);
+}
+
+// 0x83 0x40 is "ァ": its second byte is no "@".
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FindCharacterTest,
+    testing::Values(TextCase{"Empty", "", "valid"}, TextCase{"None", "abc\x83\x5C", "valid"},
+                    TextCase{"First", "@", "1:1 40"},
+                    TextCase{"Nul", std::string("ab\0", 3), "1:3 00"},
+                    TextCase{"SecondByteIsNoCharacter", "\x83\x40", "valid"},
+                    TextCase{"AfterADoubleByteCharacter", "\x83\x40@", "1:2 40"},
+                    TextCase{"AfterALeadByteAlone", "\x83\r@", "2:1 40"},
+                    TextCase{"OnlyTheFirst", "a@@", "1:2 40"},
+                    TextCase{"OnALaterLine", "ab\r\nc\rd\n@", "4:1 40"}),
+    CaseName());
+
 // Every one- and two-byte text: FirstInvalidCp932 accepts exactly those that
 // iconv converts without a replacement character, which the viewer shows as
 // "�".
