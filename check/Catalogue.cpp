@@ -79,6 +79,11 @@ int TCatalogue::StoryLinesShown() const {
 }
 
 std::string TCatalogue::Name(const std::string& path) const {
+    // The data folder is written "Data/" wherever the viewer runs (it forms
+    // "Data\" on Windows), so that a finding names a file alike on every
+    // system; what the settings give follows as they give it.
+    if (path.starts_with(DataDir))
+        return "Data/" + toUtf8(path.substr(DataDir.size()));
     const std::string folder = ExeDir;
     if (path.starts_with(folder))
         return toUtf8(path.substr(folder.size()));

@@ -41,9 +41,10 @@ void checkFile(const TCatalogue& catalogue, const TLookedFor& file, TCheckReport
             "設定 " + file.Setting +
                 " の名前はカタログのフォルダーの外を指しています。読者の環境にはありません");
 
-    const std::filesystem::path native(NativePath(file.Path));
+    const std::string native = NativePath(file.Path);
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(native, error);
+    const std::filesystem::file_status status =
+        std::filesystem::status(FileSystemPath(native), error);
     if (!std::filesystem::exists(status)) {
         add(TSeverity::Error, "file.missing",
             picture ? "ファイルがありません。読者には何も表示されません"
@@ -65,8 +66,8 @@ void checkFile(const TCatalogue& catalogue, const TLookedFor& file, TCheckReport
     // The file layer found it under another case of its letters.
     std::string asNamed = name;
     std::replace(asNamed.begin(), asNamed.end(), '\\', '/');
-    const std::string found =
-        native.string().substr(std::min(native.string().size(), ExeFolder().size()));
+    const std::string onDisk = NameOnDisk(file.Path);
+    const std::string found = onDisk.substr(std::min(onDisk.size(), ExeFolder().size()));
     if (found != asNamed)
         add(TSeverity::Note, "file.other-case",
             "この名前のファイルはなく、大文字と小文字の違う " + found +
