@@ -4,7 +4,9 @@
 # of its table, checks it with the Linux checker, and runs CHECKER
 # (koma-check.exe) under Wine on the same folder, in Xvfb: the same text and
 # JSON, line for line, and the same exit code. The previews' tests judge
-# CHECKER's sheets against koma.exe's golden screenshots under Wine.
+# CHECKER's sheets against koma.exe's golden screenshots under Wine. First
+# the sample, in a folder of a name that code page 932 cannot hold, is
+# checked clean and its sheets written.
 #
 #   tests/e2e/windows-check.sh CHECK_TESTS CHECKER
 set -euo pipefail
