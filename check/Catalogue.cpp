@@ -87,8 +87,13 @@ int TCatalogue::StoryLinesShown() const {
 }
 
 std::string TCatalogue::Name(const std::string& whole) const {
-    // The file system takes a name up to a NUL in it, as the viewer's opening does.
+    // The file system takes a name up to a NUL in it, as the viewer's opening
+    // does. The data folder is written "Data/" wherever the viewer runs (it
+    // forms "Data\" on Windows), so that a finding names a file alike on
+    // every system; what the settings give follows as they give it.
     const std::string path = whole.substr(0, whole.find('\0'));
+    if (path.starts_with(DataDir))
+        return "Data/" + toUtf8(path.substr(DataDir.size()));
     const std::string folder = ExeDir;
     if (path.starts_with(folder))
         return toUtf8(path.substr(folder.size()));

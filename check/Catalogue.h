@@ -52,7 +52,8 @@ public:
     // How many display lines the story box shows whole.
     int StoryLinesShown() const;
     // `path` (the viewer's form) relative to the folder, in UTF-8, to name it:
-    // up to a NUL in it, the name that the file system is given.
+    // up to a NUL in it, the name that the file system is given; the data
+    // folder is "Data/" on every system.
     std::string Name(const std::string& path) const;
     // The boxes the start-up showed (their texts in UTF-8).
     const std::vector<std::string>& StartupBoxes() const { return startupBoxes_; }

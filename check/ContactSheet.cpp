@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "CodePage.h"
 #include "Exception.h"
+#include "FileSystem.h"
 #include "Font.h"
 #include "PngWriter.h"
 #include "SmoothScale.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& bytes) {
+void writeFile(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = FileSystemPath(name);
     std::error_code ignored;
     const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
     {
@@ -33,7 +35,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
     // there before, a device say, is left alone).
     if (!existed)
         std::filesystem::remove(path, ignored);
-    throw EFCreateError(fromUtf8(path));
+    throw EFCreateError(fromUtf8(name));
 }
 
 // Where the frames lie; the sheet's size counted wide enough for any layout.

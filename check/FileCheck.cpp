@@ -42,9 +42,11 @@ void checkFile(const TCatalogue& catalogue, const TLookedFor& file, TCheckReport
                 " の名前はカタログのフォルダーの外を指しています。読者の環境にはありません");
 
     // The file system is given the name up to a NUL in it.
-    const std::filesystem::path native(NativePath(file.Path.substr(0, file.Path.find('\0'))));
+    const std::string path = file.Path.substr(0, file.Path.find('\0'));
+    const std::string native = NativePath(path);
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(native, error);
+    const std::filesystem::file_status status =
+        std::filesystem::status(FileSystemPath(native), error);
     if (!std::filesystem::exists(status)) {
         add(TSeverity::Error, "file.missing",
             picture ? "ファイルがありません。読者には何も表示されません"
@@ -57,7 +59,7 @@ void checkFile(const TCatalogue& catalogue, const TLookedFor& file, TCheckReport
                     : "ファイルではなくフォルダーです。読者にはエラーが表示されます");
         return;
     }
-    if (ReadFileHead(file.Path, 1).Status != FileStatus::Read) {
+    if (ReadFileHead(path, 1).Status != FileStatus::Read) {
         add(TSeverity::Error, "file.unreadable",
             picture ? "ファイルを読めません。読者にはエラーが表示されます"
                     : "ファイルを読めません。読者にはエラーが表示されます");
@@ -66,8 +68,8 @@ void checkFile(const TCatalogue& catalogue, const TLookedFor& file, TCheckReport
     // The file layer found it under another case of its letters.
     std::string asNamed = name;
     std::replace(asNamed.begin(), asNamed.end(), '\\', '/');
-    const std::string found =
-        native.string().substr(std::min(native.string().size(), ExeFolder().size()));
+    const std::string onDisk = NameOnDisk(path);
+    const std::string found = onDisk.substr(std::min(onDisk.size(), ExeFolder().size()));
     if (found != asNamed)
         add(TSeverity::Note, "file.other-case",
             "この名前のファイルはなく、大文字と小文字の違う " + found +

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CodePage.h"
 #include "Exception.h"
+#include "FileSystem.h"
 #include "Form.h"
 #include "Koma.h"
 #include "Main.h"
@@ -61,7 +62,7 @@ std::vector<TSheetFrame> comicFrames(int n) {
 
 void WritePreviews(const TCatalogue& catalogue, const std::string& dir) {
     std::error_code ignored; // a folder that cannot be made fails at the first sheet, named
-    std::filesystem::create_directories(dir, ignored);
+    std::filesystem::create_directories(FileSystemPath(dir), ignored);
     // The opening stays until it is painted, however long the start took.
     FrmMain->Tmr->SetEnabled(false);
     std::vector<TSheetFrame> index;

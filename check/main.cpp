@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "Catalogue.h"
 #include "CatalogueCheck.h"
+#include "FileSystem.h"
 #include "MessageBox.h"
 #include "Previews.h"
 #include "ProgramOptions.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -38,54 +40,62 @@ constexpr char help[] =
     "Exit status: 0 clean, 1 warnings only, 2 errors, 3 not checked.\n";
 
 int usage() {
-    std::fputs(help, stderr);
+    PrintText(stderr, help);
     return 3;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The arguments as the file system names things (on Windows from the
+    // wide command line, whatever the code page holds).
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     std::string exeName = "koma";
     std::string folder;
     std::string previews;
     bool json = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const bool valueFollows = i + 1 < arguments.size();
         if (AnswerVersionOrHelp(argument, "koma-check " KOMA_VERSION, help))
             return 0;
         if (argument == "--json")
             json = true;
-        else if (argument == "--exe" && i + 1 < argc)
-            exeName = argv[++i];
-        else if (argument == "--previews" && i + 1 < argc && argv[i + 1][0] != '\0')
-            previews = argv[++i];
+        else if (argument == "--exe" && valueFollows)
+            exeName = arguments[++i];
+        else if (argument == "--previews" && valueFollows && !arguments[i + 1].empty())
+            previews = arguments[++i];
         else if (!argument.starts_with("-") && folder.empty())
             folder = argument;
         else
             return usage();
     }
-    if (folder.empty() || exeName.empty() || exeName.find('/') != std::string::npos)
+    if (folder.empty() || exeName.empty() || exeName.find_first_of("/\\") != std::string::npos)
         return usage();
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        std::fprintf(stderr, "koma-check: フォルダー %s がありません\n", folder.c_str());
+    if (!std::filesystem::is_directory(FileSystemPath(folder), error)) {
+        PrintText(stderr, "koma-check: フォルダー " + folder + " がありません\n");
         return 3;
     }
-    // The viewer's windows are made to read the catalogue, never shown.
+#ifndef _WIN32
+    // The viewer's windows are made to read the catalogue, never shown; on
+    // Windows they are made hidden and stay so.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#endif
     TApplication application;
     // Nobody is there to answer a box (an error that escapes goes to one):
     // its text goes to the standard error.
     const ScopedMessageBoxHandler boxes([](const TMsgBoxRequest& request) {
-        std::fprintf(stderr, "koma-check: %s\n", DisplayText(request.Text).c_str());
+        PrintText(stderr, "koma-check: " + DisplayText(request.Text) + "\n");
         return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
     });
     int status = 3;
     application.RunGuarded([&] {
         application.Initialize();
-        const std::string path = std::filesystem::absolute(folder).lexically_normal().string();
+        const std::string path =
+            FileSystemName(std::filesystem::absolute(FileSystemPath(folder)).lexically_normal());
         const TCheckReport report = CheckCatalogue(path, exeName);
-        std::fputs((json ? report.Json() : report.Text()).c_str(), stdout);
+        PrintText(stdout, json ? report.Json() : report.Text());
         std::fflush(stdout);
         if (!previews.empty()) {
             // A viewer of its own, started afresh, so that its opening shows.

@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
 # Makes the folder a publisher ships, runnable on a reader's machine as it is:
 #
-#   scripts/bundle.sh BUILD_DEMO_DIR DEST [KOMA_EXE]
+#   scripts/bundle.sh [--check KOMA_CHECK] [--check-exe KOMA_CHECK_EXE]
+#                     BUILD_DEMO_DIR DEST [KOMA_EXE]
 #
 # DEST gets koma, Koma.ini and Data/ from BUILD_DEMO_DIR, with KOMA_EXE (the
 # Windows build) beside koma as koma.exe when it is given, so that readers on
-# Linux and on Windows open the same folder; and lib/ with every
-# shared library koma and Qt's X11 and Wayland platform plugins load beyond
-# the base system (scripts/base-system.txt), the plugins in lib/plugins. The
+# Linux and on Windows open the same folder; the publisher's checker beside
+# them when given, koma-check (with Qt's offscreen platform plugin, on which
+# it makes the viewer's windows) and koma-check.exe; and lib/ with every
+# shared library koma, koma-check and Qt's X11 and Wayland platform plugins
+# load beyond the base system (scripts/base-system.txt), the plugins in
+# lib/plugins. The
 # copies are stripped; run paths relative to each file ($ORIGIN) let koma find
 # lib/ and the libraries and plugins find each other wherever the folder lies,
 # and qt.conf beside koma points Qt at lib/plugins. A base library is left to
 # the machine with everything it loads itself. Ends with a size report.
 # A DEST that exists is replaced only when it is such a folder, or empty.
 set -euo pipefail
-usage="usage: scripts/bundle.sh BUILD_DEMO_DIR DEST [KOMA_EXE]"
+usage="usage: scripts/bundle.sh [--check KOMA_CHECK] [--check-exe KOMA_CHECK_EXE] BUILD_DEMO_DIR DEST [KOMA_EXE]"
+koma_check=""
+koma_check_exe=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --check) koma_check="${2:?$usage}"; shift 2 ;;
+    --check-exe) koma_check_exe="${2:?$usage}"; shift 2 ;;
+    *) break ;;
+    esac
+done
 demo="${1:?$usage}"
 dest="${2:?$usage}"
 koma_exe="${3:-}"
@@ -30,8 +43,10 @@ done
 if [ ! -x "$demo/koma" ] || [ ! -d "$demo/Data" ]; then
     fail "$demo holds no koma and Data/ (build the demo target)"
 fi
-if [ -n "$koma_exe" ]; then
-    [ -f "$koma_exe" ] || fail "there is no $koma_exe (./run --bundle builds it)"
+for program in "$koma_exe" "$koma_check" "$koma_check_exe"; do
+    [ -z "$program" ] || [ -f "$program" ] || fail "there is no $program (./run --bundle builds it)"
+done
+if [ -n "$koma_exe$koma_check_exe" ]; then
     command -v x86_64-w64-mingw32-strip >/dev/null ||
         fail "x86_64-w64-mingw32-strip is missing (Debian: binutils-mingw-w64-x86-64)"
 fi
@@ -43,6 +58,11 @@ source "$here/base-system.sh"
 plugin_dir="$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || qmake6 -query QT_INSTALL_PLUGINS)"
 [ -f "$plugin_dir/platforms/libqxcb.so" ] || fail "Qt's X11 plugin is missing from $plugin_dir (Debian: qt6-qpa-plugins)"
 plugins=(platforms/libqxcb.so)
+if [ -n "$koma_check" ]; then
+    [ -f "$plugin_dir/platforms/libqoffscreen.so" ] ||
+        fail "Qt's offscreen plugin is missing from $plugin_dir (Debian: qt6-qpa-plugins)"
+    plugins+=(platforms/libqoffscreen.so)
+fi
 for file in "$plugin_dir"/xcbglintegrations/*.so; do
     [ -e "$file" ] && plugins+=("${file#"$plugin_dir"/}")
 done
@@ -69,15 +89,16 @@ if [ -e "$dest" ] && [ -n "$(ls -A "$dest")" ]; then
         fail "$dest exists and is not a folder made by bundle.sh; give a new one"
     fi
     keep_catalogue=1
-    rm -rf "${dest:?}/koma" "${dest:?}/koma.exe" "${dest:?}/qt.conf" "${dest:?}/lib"
+    rm -rf "${dest:?}/koma" "${dest:?}/koma.exe" "${dest:?}/koma-check" "${dest:?}/koma-check.exe" \
+        "${dest:?}/qt.conf" "${dest:?}/lib"
 fi
 mkdir -p "$dest/lib/plugins"
 cp "$demo/koma" "$dest/koma"
-if [ -n "$koma_exe" ]; then
-    # Statically linked: Windows' own DLLs are all it needs. Without the
-    # build's debugging information, which is most of its size.
-    x86_64-w64-mingw32-strip -o "$dest/koma.exe" "$koma_exe"
-fi
+[ -z "$koma_check" ] || cp "$koma_check" "$dest/koma-check"
+# Statically linked: Windows' own DLLs are all they need. Without the
+# build's debugging information, which is most of their size.
+[ -z "$koma_exe" ] || x86_64-w64-mingw32-strip -o "$dest/koma.exe" "$koma_exe"
+[ -z "$koma_check_exe" ] || x86_64-w64-mingw32-strip -o "$dest/koma-check.exe" "$koma_check_exe"
 if [ -n "$keep_catalogue" ]; then
     echo "bundle.sh: $dest had a catalogue, kept as it is; the programs, qt.conf and lib/ are new" >&2
 else
@@ -92,13 +113,14 @@ declare -A found=()
 while read -r name path; do
     [ "$path" = "not" ] && fail "$name is not found on this machine"
     found[$name]="$path"
-done < <(for file in "$demo/koma" "${plugins[@]/#/$plugin_dir/}"; do ldd "$file"; done |
+done < <(for file in "$demo/koma" ${koma_check:+"$koma_check"} "${plugins[@]/#/$plugin_dir/}"; do ldd "$file"; done |
     awk '$2 == "=>" { print $1, $3 }')
 
 # Copies the libraries each copied file needs, then theirs, stopping at the
 # base system: by the names the files ask for, which are the names the loader
 # looks up in lib/.
 queue=("$demo/koma")
+[ -z "$koma_check" ] || queue+=("$koma_check")
 for plugin in "${plugins[@]}"; do
     mkdir -p "$dest/lib/plugins/$(dirname "$plugin")"
     cp "$plugin_dir/$plugin" "$dest/lib/plugins/$plugin"
@@ -123,8 +145,11 @@ done
 # backtraces); then the run paths, after strip, which rewrites the files.
 # shellcheck disable=SC2016 # for the loader: the folder of the file that asks
 origin='$ORIGIN'
-strip --strip-debug "$dest/koma"
-patchelf --set-rpath "$origin/lib" "$dest/koma"
+for program in "$dest/koma" "$dest/koma-check"; do
+    [ -f "$program" ] || continue
+    strip --strip-debug "$program"
+    patchelf --set-rpath "$origin/lib" "$program"
+done
 for file in "$dest"/lib/*.so*; do
     strip --strip-unneeded "$file"
     patchelf --set-rpath "$origin" "$file"
@@ -176,7 +201,9 @@ catalogue=("$dest/Data" "$dest/qt.conf" "$dest/README-fonts.txt")
 [ ! -f "$dest/Koma.ini" ] || catalogue+=("$dest/Koma.ini")
 echo "$dest: $(size "$dest")"
 rows=(koma "$(size "$dest/koma")")
-[ ! -f "$dest/koma.exe" ] || rows+=(koma.exe "$(size "$dest/koma.exe")")
+for program in koma.exe koma-check koma-check.exe; do
+    [ ! -f "$dest/$program" ] || rows+=("$program" "$(size "$dest/$program")")
+done
 rows+=("Koma.ini, Data/, qt.conf, README-fonts.txt" "$(size "${catalogue[@]}")"
     "lib/ Qt (${#qt[@]})" "$(size "${qt[@]}")"
     "lib/ ICU (${#icu[@]})" "$(size "${icu[@]}")"

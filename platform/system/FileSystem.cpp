@@ -39,6 +39,22 @@ std::string NativePath(std::string_view path) {
     return exact.empty() ? exact : resolveNativePath(exact, folder, parts);
 }
 
+std::string NameOnDisk(std::string_view path) {
+    const std::string native = NativePath(path);
+    const std::string exeFolder = ExeFolder();
+    return spelledOnDisk(
+        native, !exeFolder.empty() && native.starts_with(exeFolder) ? exeFolder.size() : 0);
+}
+
+std::filesystem::path FileSystemPath(std::string_view name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string FileSystemName(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
+
 FileContents ReadWholeFile(std::string_view path) {
     return ReadFileHead(path, std::numeric_limits<std::size_t>::max());
 }

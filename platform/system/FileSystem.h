@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,22 @@
 // letters. Components after one that is not found stay as given. On Windows
 // every component stays as given: the file system ignores case itself.
 std::string NativePath(std::string_view path);
+
+// NativePath's answer for `path`, each part after the executable's folder
+// spelt as the file system holds it: on Linux NativePath's own (it looks up a
+// part under another case), on Windows, whose file systems find a name
+// whatever its case, the name as its folder lists it. A part that is not
+// found, and those after it, stay as given. For telling that a name is a
+// file's only but for the case of its letters, which works on Windows but not
+// on every system the same folder is shipped for.
+std::string NameOnDisk(std::string_view path);
+
+// A name of this file system (NativePath's form, the executable's folder, a
+// program argument: UTF-8 on Windows too) as the standard library's path, and
+// back. The library would take a narrow name on Windows for the ANSI code
+// page's.
+std::filesystem::path FileSystemPath(std::string_view name);
+std::string FileSystemName(const std::filesystem::path& path);
 
 enum class FileStatus {
     Read,       // the file was read whole

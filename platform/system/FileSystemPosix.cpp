@@ -69,6 +69,11 @@ std::string resolveNativePath(const std::string& exact, const std::string& folde
     return resolved;
 }
 
+// resolveNativePath has found every part as the folder lists it.
+std::string spelledOnDisk(const std::string& native, std::size_t) {
+    return native;
+}
+
 FileContents readNativeFileHead(const std::string& native, std::size_t limit) {
     // Non-blocking, so that opening a pipe returns at once instead of waiting
     // for a writer; the pipe is then refused as no regular file.

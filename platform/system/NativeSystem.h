@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@
 // each part looked up case-blind as NativePath says.
 std::string resolveNativePath(const std::string& exact, const std::string& folder,
                               const std::vector<std::string>& parts);
+
+// `native` with each part from its byte `from` on ("/" between them) spelt
+// as its folder lists it, up to the first part not found.
+std::string spelledOnDisk(const std::string& native, std::size_t from);
 
 // Reads at most `limit` bytes of the regular file `native` (not empty).
 FileContents readNativeFileHead(const std::string& native, std::size_t limit);
@@ -55,3 +60,9 @@ std::vector<std::string> nativeArguments(int argc, char** argv);
 
 // The folder of system-wide settings files, without a final separator.
 std::string systemWindowsDirectory();
+
+// ---- the program's output ----
+
+// Writes the UTF-8 `text` to `stream`: its bytes, or on a Windows console its
+// characters.
+void writeNativeText(std::FILE* stream, std::string_view text);

@@ -4,6 +4,7 @@
 // the quit question answered Yes) and checks the boxes the reader sees, that
 // the program ends by itself with status 0, and its peak memory.
 #include "CaseName.h"
+#include "ChildProcess.h"
 #include "CodePage.h"
 #include "GifWriter.h"
 #include "TempDir.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -20,144 +20,21 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <span>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
-// What one run of the runner gave.
-struct ChildRun {
-    std::string out, err;
-    bool hung = false;      // killed at the deadline
-    int status = 0;         // wait status
-    long peakKilobytes = 0; // the child's peak resident memory
-};
-
-// A pipe whose ends close with it.
-class Pipe {
-public:
-    Pipe() {
-        if (pipe2(ends_, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2 failed");
-    }
-    ~Pipe() {
-        closeEnd(0);
-        closeEnd(1);
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-    int readEnd() const { return ends_[0]; }
-    int writeEnd() const { return ends_[1]; }
-    void closeEnd(int end) {
-        if (ends_[end] >= 0)
-            close(ends_[end]);
-        ends_[end] = -1;
-    }
-
-private:
-    int ends_[2];
-};
-
-// The Windows build's runner, when KOMA_WINDOWS_RUNNER names it: the same
-// rows then run it under Wine, which shows this file system as drive Z:.
-const char* windowsRunner() {
-    const char* runner = std::getenv("KOMA_WINDOWS_RUNNER");
-    return runner && *runner ? runner : nullptr;
-}
-
-// `path` as the Windows runner is given it and its boxes name it.
-std::string windowsPath(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return "Z:" + path;
-}
-
 // Runs the runner on `folder` on Qt's offscreen platform (or the Windows
-// runner under Wine), collecting its standard output and error until it ends
-// or `deadline` passes; then it is killed and the run counts as hung.
+// runner under Wine, which shows this file system as drive Z:).
 ChildRun runCatalogue(const std::string& folder, std::chrono::seconds deadline) {
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable)
-        if (std::strncmp(*variable, "QT_QPA_PLATFORM=", 16) != 0)
-            environment.emplace_back(*variable);
-    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> envp;
-    for (std::string& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> arguments = {KOMA_CATALOGUE_RUNNER, folder};
-    if (const char* runner = windowsRunner())
-        arguments = {"wine", runner, windowsPath(folder)};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    Pipe out, err;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out.writeEnd(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err.writeEnd(), STDERR_FILENO);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error(std::string("cannot start the runner: ") + std::strerror(spawned));
-    out.closeEnd(1);
-    err.closeEnd(1);
-
-    ChildRun run;
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    pollfd fds[2] = {{out.readEnd(), POLLIN, 0}, {err.readEnd(), POLLIN, 0}};
-    std::string* into[2] = {&run.out, &run.err};
-    int open = 2;
-    while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            run.hung = true;
-            kill(child, SIGKILL);
-            break;
-        }
-        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) {
-            kill(child, SIGKILL); // nothing more can be read: never wait on it
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                into[i]->append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                fds[i].fd = -1; // ends when the child ends
-                --open;
-            }
-        }
-    }
-    rusage usage{};
-    while (wait4(child, &run.status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    run.peakKilobytes = usage.ru_maxrss;
-    return run;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    // A Windows program ends its lines in CR LF.
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
-    return result;
+    if (const char* runner = WindowsProgram("KOMA_WINDOWS_RUNNER"))
+        return RunChild({"wine", runner, WindowsPath(folder)}, deadline);
+    return RunChild({KOMA_CATALOGUE_RUNNER, folder}, deadline);
 }
 
 // The boxes among the runner's lines, without the screens it reached.
@@ -503,7 +380,7 @@ class DamagedCatalogueRun : public testing::TestWithParam<DamagedCatalogue> {};
 
 TEST_P(DamagedCatalogueRun, ShowsTheDocumentedBoxesAndEndsWithinTheMemoryBound) {
     const DamagedCatalogue& row = GetParam();
-    if (windowsRunner() && !row.onWindows)
+    if (WindowsProgram("KOMA_WINDOWS_RUNNER") && !row.onWindows)
         GTEST_SKIP() << "Windows has no pipes in folders and no names that are no text";
     if (!row.forRoot && geteuid() == 0)
         GTEST_SKIP() << "root reads a file whatever its permissions";
@@ -519,16 +396,16 @@ TEST_P(DamagedCatalogueRun, ShowsTheDocumentedBoxesAndEndsWithinTheMemoryBound) 
     std::vector<std::string> expected;
     for (std::string text : row.boxes) {
         if (const std::size_t at = text.find("{dir}"); at != std::string::npos) {
-            if (windowsRunner()) {
+            if (WindowsProgram("KOMA_WINDOWS_RUNNER")) {
                 std::replace(text.begin(), text.end(), '/', '\\');
-                text.replace(at, 5, windowsPath(path));
+                text.replace(at, 5, WindowsPath(path));
             } else {
                 text.replace(at, 5, validUtf8(path));
             }
         }
         expected.push_back(text);
     }
-    EXPECT_EQ(boxesIn(lines(run.out)), expected);
+    EXPECT_EQ(boxesIn(Lines(run.out)), expected);
     RecordProperty("peak_kib", std::to_string(run.peakKilobytes));
 #if !defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer's shadow memory and quarantine make the peak meaningless.
@@ -544,10 +421,10 @@ TEST_P(DamagedCatalogueRun, ShowsTheDocumentedBoxesAndEndsWithinTheMemoryBound) 
             runCatalogue((otherDir.path() / row.folder).string(), std::chrono::seconds(60));
         ASSERT_NO_FATAL_FAILURE(expectEndedByItself(reference));
         std::vector<std::string> shown = {expected.front()};
-        for (const std::string& line : lines(reference.out))
+        for (const std::string& line : Lines(reference.out))
             shown.push_back(line);
-        EXPECT_EQ(lines(run.out), shown) << "the box, then what the other catalogue shows";
-        const std::vector<std::string> output = lines(run.out);
+        EXPECT_EQ(Lines(run.out), shown) << "the box, then what the other catalogue shows";
+        const std::vector<std::string> output = Lines(run.out);
         const auto comic = std::find_if(output.begin(), output.end(), [](const std::string& line) {
             return line.starts_with("> comic ");
         });

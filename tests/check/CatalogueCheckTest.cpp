@@ -1,9 +1,13 @@
 // koma-check on the sample catalogue, and on copies of it with one damage
 // each: exactly the expected findings, and the exit code a release gate takes.
+// With KOMA_WINDOWS_CHECKER naming koma-check.exe, each check also runs it
+// under Wine on the same folder (tests/e2e/windows-check.sh): its text and
+// JSON must be this report's, line for line, with its exit code.
 #include "CatalogueCheck.h"
 
 #include "Bitmap.h"
 #include "Catalogue.h"
+#include "ChildProcess.h"
 #include "CodePage.h"
 #include "GifLoader.h"
 #include "GifWriter.h"
@@ -15,6 +19,7 @@
 #include "Select.h"
 #include "TempDir.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +27,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -580,6 +586,25 @@ const DamagedCatalogue damagedCatalogues[] = {
      1},
 };
 
+// koma-check.exe under Wine on `folder` gives `report` as its text and as
+// its JSON, and its exit code.
+void expectTheSameOnWindows(const char* checker, const std::string& folder,
+                            const TCheckReport& report) {
+    for (const bool json : {false, true}) {
+        std::vector<std::string> arguments = {"wine", checker};
+        if (json)
+            arguments.push_back("--json");
+        arguments.push_back(WindowsPath(folder));
+        const ChildRun run = RunChild(arguments, std::chrono::seconds(120));
+        ASSERT_FALSE(run.hung) << run.err;
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+        EXPECT_EQ(WEXITSTATUS(run.status), report.ExitCode()) << run.err;
+        EXPECT_EQ(Lines(run.out), Lines(json ? report.Json() : report.Text()))
+            << (json ? "JSON" : "text") << "\n"
+            << run.err;
+    }
+}
+
 class CatalogueCheck : public testing::TestWithParam<DamagedCatalogue> {
 protected:
     void SetUp() override {
@@ -589,6 +614,8 @@ protected:
 
     std::vector<Expected> check(int& exitCode) const {
         const TCheckReport report = CheckCatalogue(folder.path().string(), "koma");
+        if (const char* checker = WindowsProgram("KOMA_WINDOWS_CHECKER"))
+            expectTheSameOnWindows(checker, folder.path().string(), report);
         exitCode = report.ExitCode();
         std::vector<Expected> found;
         for (const TFinding& finding : report.Findings())

@@ -3,9 +3,13 @@
 // what does not come from the code under test: the golden screenshots of the
 // end-to-end visit (the real viewer under Xvfb), the catalogue's page
 // pictures as Qt's own GIF reader reads them, and the previews of an intact
-// copy; each scaled as ContactSheet.h says a sheet scales its frames.
+// copy; each scaled as ContactSheet.h says a sheet scales its frames. With
+// KOMA_WINDOWS_CHECKER naming koma-check.exe, the previews are its, written
+// under Wine (tests/e2e/windows-check.sh), and the golden screenshots
+// koma.exe's under Wine.
 #include "Previews.h"
 
+#include "ChildProcess.h"
 #include "GuiApplication.h"
 #include "Places.h"
 #include "SampleCatalogue.h"
@@ -15,9 +19,11 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -29,9 +35,15 @@ QImage scaled(const QImage& screen, const TSheetLayout& layout) {
                 Qt::SmoothTransformation);
 }
 
-// The window in a golden screenshot of the visit, centred on its screen.
+const char* windowsChecker() {
+    return WindowsProgram("KOMA_WINDOWS_CHECKER");
+}
+
+// The window in a golden screenshot of the visit, centred on its screen (the
+// Windows visit's are the window's client area alone).
 QImage golden(const std::string& name) {
-    const QImage shot(QString::fromStdString(std::string(KOMA_GOLDEN_DIR) + "/" + name));
+    const std::string dir = windowsChecker() ? KOMA_GOLDEN_WINDOWS_DIR : KOMA_GOLDEN_DIR;
+    const QImage shot(QString::fromStdString(dir + "/" + name));
     EXPECT_FALSE(shot.isNull()) << name;
     return shot.copy((shot.width() - Places::ScreenWidth) / 2,
                      (shot.height() - Places::ScreenHeight) / 2, Places::ScreenWidth,
@@ -54,6 +66,28 @@ QRect inside(const TPlace& place, const TSheetLayout& layout) {
     const auto y = [&](int v) { return v * layout.FrameHeight / Places::ScreenHeight; };
     return QRect(QPoint(x(place.Left) + 1, y(place.Top) + 1),
                  QPoint(x(place.Right()) - 2, y(place.Bottom()) - 2));
+}
+
+// Under Wine a text box that is printed rather than shown (the checker's
+// windows are never shown) has no scroll bar: Wine's WM_PRINT draws no
+// window's frame. Its golden screenshots, taken from the screen, have them:
+// the data box's and the purchase box's, each inside the box's right edge.
+// Under Wine the frames are judged but for these strips.
+constexpr TPlace unprintedScrollBars[] = {{260, 84, 18, 108}, {582, 2, 16, 416}};
+
+// `frame`, scaled by `layout`, with those strips and the pixel around them
+// blended by the scaling blacked out under Wine; as it is otherwise.
+QImage withoutUnprintedScrollBars(QImage frame, const TSheetLayout& layout) {
+    if (!windowsChecker())
+        return frame;
+    const auto x = [&](int v) { return v * layout.FrameWidth / Places::ScreenWidth; };
+    const auto y = [&](int v) { return v * layout.FrameHeight / Places::ScreenHeight; };
+    QPainter painter(&frame);
+    for (const TPlace& strip : unprintedScrollBars)
+        painter.fillRect(QRect(QPoint(x(strip.Left) - 1, y(strip.Top) - 1),
+                               QPoint(x(strip.Right()) + 1, y(strip.Bottom()) + 1)),
+                         Qt::black);
+    return frame;
 }
 
 // How many pixels differ, within `area` when it is given; both the same size.
@@ -80,6 +114,15 @@ protected:
     // exist yet.
     std::filesystem::path writePreviews(const TempDir& from, const std::string& name) const {
         const std::filesystem::path dir = out.path() / name;
+        if (const char* checker = windowsChecker()) {
+            const ChildRun run = RunChild({"wine", checker, "--previews", WindowsPath(dir.string()),
+                                           WindowsPath(from.path().string())},
+                                          std::chrono::seconds(120));
+            EXPECT_FALSE(run.hung) << run.err;
+            // Findings or none, but checked and written.
+            EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) < 3) << run.err;
+            return dir;
+        }
         const TCatalogue catalogue(from.path().string(), "koma");
         WritePreviews(catalogue, dir.string());
         return dir;
@@ -144,14 +187,18 @@ TEST_F(Previews, FramesAreTheScreensTheRealViewerShows) {
         {"comic 1, page 2", comic1, ComicSheetLayout, 1, "4-comic-page2.png"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(differing(frameOf(row.sheet, row.layout, row.frame),
-                            scaled(golden(row.golden), row.layout)),
-                  0)
+        EXPECT_EQ(
+            differing(
+                withoutUnprintedScrollBars(frameOf(row.sheet, row.layout, row.frame), row.layout),
+                withoutUnprintedScrollBars(scaled(golden(row.golden), row.layout), row.layout)),
+            0)
             << row.what;
     // The buy panel: the golden copy has it open on page 2, the sheet on
     // page 4, so only the panel itself is alike.
-    EXPECT_EQ(differing(frameOf(comic1, ComicSheetLayout, 4),
-                        scaled(golden("5-buy-panel.png"), ComicSheetLayout),
+    EXPECT_EQ(differing(withoutUnprintedScrollBars(frameOf(comic1, ComicSheetLayout, 4),
+                                                   ComicSheetLayout),
+                        withoutUnprintedScrollBars(
+                            scaled(golden("5-buy-panel.png"), ComicSheetLayout), ComicSheetLayout),
                         inside(Places::Page, ComicSheetLayout)),
               0);
 }

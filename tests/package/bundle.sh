@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The portable folder a publisher ships (scripts/bundle.sh), made from the
-# sample catalogue in KOMA_DEMO_DIR:
+# sample catalogue in KOMA_DEMO_DIR, with the checker KOMA_CHECK beside koma:
 #
-#   tests/package/bundle.sh KOMA_DEMO_DIR
+#   tests/package/bundle.sh KOMA_DEMO_DIR KOMA_CHECK
 #
-# 1. Everything koma, its libraries and its plugins load is found, in the
+# 1. Everything koma, koma-check, their libraries and the plugins load is found, in the
 #    folder or in the base system (scripts/base-system.txt); a library outside
 #    both is allowed only where a base library loads it itself.
 # 2. Where the system's copies of the folder's libraries and its Qt plugins
 #    are hidden (tests/package/without-system-copies.sh), the system's Qt no
 #    longer loads and the koma of KOMA_DEMO_DIR does not start, but the
-#    folder's koma does: under a private Xvfb it goes through the visit of
+#    folder's koma does, and so does its koma-check, which finds the folder's
+#    catalogue clean; under a private Xvfb the folder's koma goes through the visit of
 #    scripts/screenshots.sh, and every screenshot equals its golden copy in
 #    tests/e2e/golden pixel for pixel.
 # Skipped (exit 77) where the tools are missing, where no private mount
@@ -18,6 +19,7 @@
 # sanitizers, whose run-time libraries are no part of the base system.
 set -euo pipefail
 demo="$(realpath "$1")"
+koma_check="$(realpath "$2")"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 hide="$root/tests/package/without-system-copies.sh"
 
@@ -35,12 +37,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 folder="$work/Koma"
 
-"$root/scripts/bundle.sh" "$demo" "$folder"
+"$root/scripts/bundle.sh" --check "$koma_check" "$demo" "$folder"
 # Made again over a folder whose catalogue the publisher has changed: the
 # viewer and its libraries are new, the catalogue stays.
 echo "the publisher's own" >"$folder/Data/Publisher.txt"
 rm "$folder/lib/libQt6Core.so.6"
-"$root/scripts/bundle.sh" "$demo" "$folder" 2>/dev/null
+"$root/scripts/bundle.sh" --check "$koma_check" "$demo" "$folder" 2>/dev/null
 expect "a folder made again keeps its catalogue and renews its libraries" \
     test -f "$folder/Data/Publisher.txt" -a -f "$folder/lib/libQt6Core.so.6"
 rm "$folder/Data/Publisher.txt"
@@ -49,10 +51,11 @@ rm "$folder/Data/Publisher.txt"
 source "$root/scripts/base-system.sh"
 
 # 1. What the loader resolves for each file of the folder.
-mapfile -t objects < <(find "$folder" -type f \( -name koma -o -name '*.so*' \) | sort)
-expect "the folder holds koma, its libraries, the X11 platform plugin and the note on fonts" \
-    test -x "$folder/koma" -a -f "$folder/lib/libQt6Core.so.6" \
-    -a -f "$folder/lib/plugins/platforms/libqxcb.so" -a -f "$folder/README-fonts.txt"
+mapfile -t objects < <(find "$folder" -type f \( -name koma -o -name koma-check -o -name '*.so*' \) | sort)
+expect "the folder holds koma, koma-check, their libraries, the X11 and offscreen platform plugins and the note on fonts" \
+    test -x "$folder/koma" -a -x "$folder/koma-check" -a -f "$folder/lib/libQt6Core.so.6" \
+    -a -f "$folder/lib/plugins/platforms/libqxcb.so" \
+    -a -f "$folder/lib/plugins/platforms/libqoffscreen.so" -a -f "$folder/README-fonts.txt"
 # What the base libraries in use load themselves.
 ldd "${objects[@]}" >"$work/ldd"
 while read -r name path; do
@@ -92,6 +95,11 @@ expect "the koma of the build does not start where the system's copies are hidde
     fails hidden "$demo/koma" --version
 expect "the folder's koma starts there" \
     test "$(hidden "$folder/koma" --version 2>/dev/null)" = "$("$demo/koma" --version)"
+expect "the koma-check of the build does not start where the system's copies are hidden" \
+    fails hidden "$koma_check" --version
+# On the offscreen platform plugin of the folder: the sample is clean.
+expect "the folder's koma-check finds the folder's catalogue clean there" \
+    test "$(hidden "$folder/koma-check" "$folder" 2>/dev/null)" = "エラー 0 件、警告 0 件、注記 0 件"
 
 # The Wayland plugins load from the folder there too: with no compositor to
 # reach, each gets as far as its connection.

@@ -3,6 +3,7 @@
 #include "NativeSystem.h"
 #include "WideCharacters.h"
 
+#include <algorithm>
 #include <windows.h>
 
 namespace {
@@ -89,6 +90,31 @@ std::int64_t nanoseconds(std::int64_t ticks) {
 std::string resolveNativePath(const std::string& exact, const std::string&,
                               const std::vector<std::string>&) {
     return exact;
+}
+
+std::string spelledOnDisk(const std::string& native, std::size_t from) {
+    std::string spelled = native.substr(0, std::min(from, native.size()));
+    for (std::size_t start = spelled.size(); start < native.size();) {
+        const std::size_t end = std::min(native.find('/', start), native.size());
+        const std::string part = native.substr(start, end - start);
+        std::string listed = part;
+        // A drive ("C:") is kept as given, and so is a name with a wildcard,
+        // which would make the search a pattern: no file's name holds either.
+        if (!part.empty() && part != "." && part != ".." &&
+            part.find_first_of(":*?") == std::string::npos) {
+            WIN32_FIND_DATAW found{};
+            const HANDLE search = FindFirstFileW(WideFromUtf8(spelled + part).c_str(), &found);
+            if (search == INVALID_HANDLE_VALUE)
+                return spelled + native.substr(start);
+            FindClose(search);
+            listed = Utf8FromWide(found.cFileName);
+        }
+        spelled += listed;
+        if (end < native.size())
+            spelled += '/';
+        start = end + 1;
+    }
+    return spelled;
 }
 
 FileContents readNativeFileHead(const std::string& native, std::size_t limit) {

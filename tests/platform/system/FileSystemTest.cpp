@@ -12,6 +12,8 @@
 #include "UnreadableFile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #ifdef _WIN32
 #include <windows.h>
@@ -119,6 +121,29 @@ TEST_F(FileSystem, AcceptsBackslashesAndOtherCase) {
     EXPECT_EQ(NativePath(folder + "data/none/x"), folder + "Data/none/x")
         << "components after a missing one stay as given";
 #endif
+}
+
+// What the folder lists, beside each way a name may miss it: the name given
+// under another case (which works on Windows, not on every system), a folder
+// of it so, a part that is not there (it and those after it stay as given),
+// the folder's own "." and "..".
+TEST_F(FileSystem, SpellsANameAsItsFolderListsIt) {
+    dir.write("Data/Title02.gif", "picture");
+    const ScopedExeName exe{SystemExeName(dir.folder() + "koma")};
+    const struct {
+        const char* given;
+        const char* onDisk;
+    } rows[] = {
+        {"Data/Title02.gif", "Data/Title02.gif"},
+        {"Data\\TITLE02.GIF", "Data/Title02.gif"},
+        {"data/title02.gif", "Data/Title02.gif"},
+        {"DATA/none/X.gif", "Data/none/X.gif"},
+        {"Data/./Title02.GIF", "Data/./Title02.gif"},
+        {"data", "Data"},
+        {"Data/../data/Title02.gif", "Data/../Data/Title02.gif"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(NameOnDisk(ExeFolder() + row.given), ExeFolder() + row.onDisk) << row.given;
 }
 
 #ifndef _WIN32
@@ -255,6 +280,14 @@ TEST_P(ExecutableFolder, ReachesTheFileSystemByteForByte) {
     // What follows the folder is the system's text, found as Windows would.
     EXPECT_EQ(ReadWholeFileOrThrow(ExeFolder() + "DATA\\story.TXT"), "story");
     EXPECT_EQ(NativePath(ExeFolder() + "Data\\Story.txt"), folder + "Data/Story.txt");
+    EXPECT_EQ(NameOnDisk(ExeFolder() + "DATA\\story.TXT"), folder + "Data/Story.txt");
+    // The standard library's paths take the same names: a file it makes is
+    // the file layer's, and its name comes back as it went.
+    const std::filesystem::path made = FileSystemPath(folder + "Data/made.txt");
+    std::ofstream(made, std::ios::binary) << "made";
+    EXPECT_EQ(ReadWholeFileOrThrow(ExeFolder() + "Data\\made.txt"), "made");
+    EXPECT_EQ(FileSystemName(made), folder + "Data/made.txt");
+    EXPECT_TRUE(std::filesystem::is_directory(FileSystemPath(folder + "Data")));
     try {
         ReadWholeFileOrThrow(ExeFolder() + "Data\\物語.txt"_sjis);
         ADD_FAILURE() << "a missing file opens";

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -427,6 +428,55 @@ TEST(Win32Backend, ATextBoxTakesItsStyleBeforeItShows) {
         wchar_t text[8]{};
         GetWindowTextW(Win32Window::HandleOf(memo->Window()), text, 8);
         EXPECT_STREQ(text, L"abc");
+    }
+}
+
+// The lines a text box shows are the lines its display lines count (the
+// checker counts a story's by them): at each width and in each frame, the
+// shown EDIT holds exactly those lines, and a paragraph too wide for the box
+// wraps into lines that each fit the width left for the text.
+TEST(Win32Backend, ATextBoxsDisplayLinesAreTheLinesItsEditShows) {
+    windows();
+    const auto form = framedForm(320, 200);
+    TMemo memo(form.get());
+    memo.SetParent(form.get());
+    memo.Font().SetName("ＭＳ ゴシック"_sjis);
+    memo.Font().SetHeight(-13);
+    memo.SetWordWrap(true);
+    memo.SetText(fromUtf8("流れ星がよく降る小さな町で、見習い郵便屋のリコは今日も自転車を"
+                          "走らせる。\r\n\r\nある夜、宛名のない手紙が空から落ちてきた。"));
+    form->Show();
+    const struct {
+        int width;
+        TScrollStyle scrollBars;
+        TFormBorderStyle border;
+    } rows[] = {{255, ssNone, bsNone},
+                {141, ssVertical, bsSingle},
+                {97, ssVertical, bsNone},
+                {300, ssNone, bsSingle}};
+    for (const auto& row : rows) {
+        memo.SetBounds(0, 0, row.width, 180);
+        memo.SetScrollBars(row.scrollBars);
+        memo.SetBorderStyle(row.border);
+        Application->ProcessMessages();
+        const HWND edit = Win32Window::HandleOf(memo.Window());
+        std::vector<std::string> shown;
+        const auto count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+        for (LRESULT line = 0; line < count; ++line) {
+            wchar_t text[256]{};
+            *reinterpret_cast<WORD*>(text) = 255;
+            const auto length = SendMessageW(edit, EM_GETLINE, static_cast<WPARAM>(line),
+                                             reinterpret_cast<LPARAM>(text));
+            shown.push_back(
+                Cp932FromWide(std::wstring_view(text, static_cast<std::size_t>(length))));
+        }
+        EXPECT_EQ(memo.DisplayLines(), shown) << row.width;
+        EXPECT_GT(shown.size(), 3u) << "the first paragraph wraps at " << row.width;
+        RECT client{};
+        SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&client));
+        for (const std::string& line : shown)
+            EXPECT_LE(windows().TextWidth(memo.Font(), line), client.right - client.left)
+                << row.width;
     }
 }
 
