@@ -28,7 +28,7 @@ trap end_wine_session EXIT
 
 koma_start_xvfb "${screen:-800x600}x24"
 koma_start_openbox "$work"
-export WINEDEBUG=-all
+export WINEDEBUG=${KOMA_WINEDEBUG:--all}
 if [ -n "${KOMA_WINE_TEMPLATE:-}" ]; then
     mkdir -p "$(dirname "$KOMA_WINE_TEMPLATE")"
     # Tests run side by side: one makes the template, the others wait for it.
