@@ -8,8 +8,9 @@
 // object with AccessibleObjectFromWindow, prints the whole tree (role, name,
 // states, value), then goes through the steps: each does something (a key
 // sent to the program's window, a default action) and waits until every row
-// it expects holds. Name changes are heard through SetWinEventHook, out of
-// the program's process, as a screen reader hears them. Prints "ok: ..." or
+// it expects holds. The events (focus, state, name and value changes) are
+// heard through SetWinEventHook, out of the program's process, as a screen
+// reader hears them. Prints "ok: ..." or
 // "FAILED: ..." for each row and exits 1 when one failed.
 #ifndef UNICODE
 #define UNICODE
@@ -17,6 +18,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -40,8 +42,11 @@ struct Expect {
     LONG states = 0;                   // STATE_SYSTEM_... it must have
     LONG notStates = 0;                // and must not have
     std::optional<std::wstring> value; // its whole value (a text's text)
-    bool announced = false;            // its name was raised by EVENT_OBJECT_NAMECHANGE in the step
-    bool gone = false;                 // no object of this role and name may remain
+    // The events it raised during the step (EVENT_OBJECT_NAMECHANGE when a
+    // screen reader is to speak its new name, ...), each under the name it
+    // had when the event was heard.
+    std::vector<DWORD> raised = {};
+    bool gone = false; // no object of this role and name may remain
 };
 
 class Session;
@@ -204,10 +209,40 @@ private:
     std::vector<std::pair<int, Node>> nodes_;
 };
 
-// The name changes heard in the current step: (role, name).
-std::vector<std::pair<LONG, std::wstring>> announced;
+// An event heard: of what object, as it was then.
+struct Heard {
+    DWORD event;
+    LONG role;
+    std::wstring name;
+};
 
-void CALLBACK heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+// The events heard in the current step.
+std::vector<Heard> heardInStep;
+
+// The events of the controls a screen reader follows.
+constexpr DWORD followed[] = {EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE,
+                              EVENT_OBJECT_VALUECHANGE};
+
+std::string eventName(DWORD event) {
+    switch (event) {
+    case EVENT_OBJECT_FOCUS:
+        return "focus";
+    case EVENT_OBJECT_STATECHANGE:
+        return "state change";
+    case EVENT_OBJECT_NAMECHANGE:
+        return "name change";
+    case EVENT_OBJECT_VALUECHANGE:
+        return "value change";
+    default:
+        return std::to_string(event);
+    }
+}
+
+void CALLBACK heard(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                    DWORD) {
+    if (object != OBJID_CLIENT ||
+        std::find(std::begin(followed), std::end(followed), event) == std::end(followed))
+        return;
     IAccessible* accessible = nullptr;
     VARIANT id;
     VariantInit(&id);
@@ -216,7 +251,7 @@ void CALLBACK heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, 
         !accessible)
         return;
     const Node node{accessible, id.vt == VT_I4 ? id.lVal : CHILDID_SELF};
-    announced.emplace_back(node.role(), node.name().value_or(L""));
+    heardInStep.push_back({event, node.role(), node.name().value_or(L"")});
     accessible->Release();
 }
 
@@ -247,7 +282,7 @@ public:
             std::printf("FAILED: %s does not start (%lu)\n", utf8(program).c_str(), GetLastError());
             std::exit(1);
         }
-        hook_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, heard,
+        hook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, heard,
                                 process_.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
     }
     Session(const Session&) = delete;
@@ -374,15 +409,17 @@ public:
             return "states " + stateNames(states);
         if (row.value && node.value() != row.value)
             return "value '" + utf8(node.value().value_or(L"(none)")) + "'";
-        if (row.announced) {
-            bool heardIt = false;
-            std::string names;
-            for (const auto& [role, name] : announced) {
-                heardIt = heardIt || (role == row.role && name == row.name);
-                names += " '" + utf8(name) + "'";
-            }
-            if (!heardIt)
-                return "no name change raised for it; raised:" + names;
+        for (const DWORD event : row.raised) {
+            const bool raised =
+                std::any_of(heardInStep.begin(), heardInStep.end(), [&](const Heard& seen) {
+                    return seen.event == event && seen.role == row.role && seen.name == row.name;
+                });
+            if (raised)
+                continue;
+            std::string seen;
+            for (const Heard& other : heardInStep)
+                seen += " " + eventName(other.event) + " '" + utf8(other.name) + "'";
+            return "no " + eventName(event) + " raised for it; heard:" + seen;
         }
         return "";
     }
@@ -457,7 +494,7 @@ std::vector<Step> komaSteps() {
         {"Enter skips the opening", key(VK_RETURN), thumbnails},
         {"Tab focuses the first thumbnail",
          key(VK_TAB),
-         {{.role = button, .name = L"作品 1", .states = focused}}},
+         {{.role = button, .name = L"作品 1", .states = focused, .raised = {EVENT_OBJECT_FOCUS}}}},
         {"Enter opens comic 1",
          key(VK_RETURN),
          {
@@ -478,14 +515,21 @@ std::vector<Step> komaSteps() {
         {"Right turns to page 2",
          key(VK_RIGHT),
          {
-             {.role = graphic, .name = L"ページ 2 / 4", .announced = true},
+             {.role = graphic, .name = L"ページ 2 / 4", .raised = {EVENT_OBJECT_NAMECHANGE}},
              gone(graphic, L"ページ 1 / 4"),
-             available(L"前のページ"),
+             // Its disabled look went: it is available, and says so.
+             {.role = button,
+              .name = L"前のページ",
+              .notStates = unavailable,
+              .raised = {EVENT_OBJECT_STATECHANGE}},
          }},
         {"Shift+Right goes to comic 2",
          key(VK_RIGHT, true),
          {
-             {.role = label, .name = L"2/6", .value = L"2/6", .announced = true},
+             {.role = label,
+              .name = L"2/6",
+              .value = L"2/6",
+              .raised = {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE}},
              gone(label, L"1/6"),
              {.role = graphic, .name = L"ページ 1 / 4"},
              available(L"前の作品"),
@@ -496,7 +540,7 @@ std::vector<Step> komaSteps() {
         {"a screen reader's press on the next-comic arrow",
          press(button, L"次の作品"),
          {
-             {.role = label, .name = L"3/6", .announced = true},
+             {.role = label, .name = L"3/6", .raised = {EVENT_OBJECT_NAMECHANGE}},
              gone(text, L"通販の案内"),
          }},
     };
@@ -528,7 +572,7 @@ int wmain(int argc, wchar_t** argv) {
         session.dump();
         std::printf("---\n");
         for (const Step& step : komaSteps()) {
-            announced.clear();
+            heardInStep.clear();
             try {
                 if (step.action)
                     step.action(session);
