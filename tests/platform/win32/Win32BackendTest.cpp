@@ -592,22 +592,23 @@ void clientObject(TWinControl& control, Held& held) {
     ASSERT_NE(held.object, nullptr);
 }
 
-std::wstring nameOf(IAccessible* object, const VARIANT& child = self) {
-    BSTR name = nullptr;
-    if (object->get_accName(child, &name) != S_OK)
+// A text the object gives (its name, its value), or "(none)".
+std::wstring textOf(HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR*),
+                    IAccessible* object, const VARIANT& child = self) {
+    BSTR text = nullptr;
+    if ((object->*ask)(child, &text) != S_OK)
         return L"(none)";
-    std::wstring taken(name, SysStringLen(name));
-    SysFreeString(name);
+    std::wstring taken(text, SysStringLen(text));
+    SysFreeString(text);
     return taken;
 }
 
+std::wstring nameOf(IAccessible* object, const VARIANT& child = self) {
+    return textOf(&IAccessible::get_accName, object, child);
+}
+
 std::wstring valueOf(IAccessible* object) {
-    BSTR value = nullptr;
-    if (object->get_accValue(self, &value) != S_OK)
-        return L"(none)";
-    std::wstring taken(value, SysStringLen(value));
-    SysFreeString(value);
-    return taken;
+    return textOf(&IAccessible::get_accValue, object);
 }
 
 LONG answerOf(HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, VARIANT*),
