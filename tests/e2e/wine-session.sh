@@ -4,7 +4,8 @@
 # 800x600 unless set) with openbox (Wine's message boxes take keys only with
 # a window manager), gives the test a Wine prefix of its own in `work`, and
 # on exit ends the prefix's programs, openbox and Xvfb. Wine's own chatter is
-# silenced, unless KOMA_WINEDEBUG gives the channels to show (as WINEDEBUG). The prefix is a copy of KOMA_WINE_TEMPLATE, made once by
+# silenced, unless KOMA_WINEDEBUG names the channels to show (as WINEDEBUG
+# does). The prefix is a copy of KOMA_WINE_TEMPLATE, made once by
 # scripts/wine-prefix.sh (a new prefix takes Wine ten seconds or more), or
 # made afresh without one.
 for tool in wine wineserver Xvfb openbox xprop "${tools[@]}"; do
