@@ -13,6 +13,7 @@
 #include <map>
 #include <ole2.h>
 #include <oleacc.h>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -117,12 +118,50 @@ TRect inForm(const TControl& control) {
     return place;
 }
 
-BSTR toBSTR(const std::string& text) {
-    const std::wstring wide = WideFromCp932(text);
-    return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+// Active Accessibility's and OLE Automation's functions, from their DLLs as
+// a screen reader first asks: a reader without one loads neither.
+struct Libraries {
+    decltype(&LresultFromObject) lresultFromObject = nullptr;
+    decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
+    decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
+};
+
+template <typename Function>
+void load(HMODULE library, const char* name, Function& function) {
+    const FARPROC found = library ? GetProcAddress(library, name) : nullptr;
+    if (!found)
+        throw Exception("スクリーンリーダーに答える関数 "_sjis + name + " がありません"_sjis);
+    // By way of the type that matches every function's.
+    function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
 
-const wchar_t pressName[] = L"押す";
+const Libraries& libraries() {
+    static std::optional<Libraries> loaded;
+    if (!loaded) {
+        Libraries found;
+        const HMODULE accessibility = LoadLibraryW(L"oleacc.dll");
+        load(accessibility, "LresultFromObject", found.lresultFromObject);
+        load(accessibility, "CreateStdAccessibleObject", found.createStdAccessibleObject);
+        load(LoadLibraryW(L"oleaut32.dll"), "SysAllocStringLen", found.sysAllocStringLen);
+        loaded = found;
+    }
+    return *loaded;
+}
+
+// As VariantInit leaves it.
+void emptied(VARIANT* variant) {
+    variant->vt = VT_EMPTY;
+}
+
+BSTR toBSTR(std::wstring_view text) {
+    return libraries().sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+BSTR toBSTR(const std::string& text) {
+    return toBSTR(WideFromCp932(text));
+}
+
+constexpr std::wstring_view pressName = L"押す";
 
 // COM's interfaces have no virtual destructor: an object is destroyed by its
 // own Release.
@@ -201,7 +240,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selected) override {
         if (!selected)
             return E_POINTER;
-        VariantInit(selected);
+        emptied(selected);
         return control_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
@@ -275,7 +314,7 @@ HRESULT AccessibleObject::ask(const VARIANT& child, Call call) {
     if (control == control_)
         return S_FALSE;
     VARIANT self;
-    VariantInit(&self);
+    emptied(&self);
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
     return call(objectOf(*control), self);
@@ -291,7 +330,7 @@ HRESULT AccessibleObject::nothing(const VARIANT& child, BSTR* answer) {
 }
 
 void AccessibleObject::giveObject(TControl* control, VARIANT* answer) {
-    VariantInit(answer);
+    emptied(answer);
     if (!control)
         return;
     answer->vt = VT_DISPATCH;
@@ -309,8 +348,8 @@ HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
         const HWND handle = formHandle(*control_);
         if (!handle)
             return S_FALSE;
-        return CreateStdAccessibleObject(handle, OBJID_WINDOW, __uuidof(IDispatch),
-                                         reinterpret_cast<void**>(parent));
+        return libraries().createStdAccessibleObject(handle, OBJID_WINDOW, __uuidof(IDispatch),
+                                                     reinterpret_cast<void**>(parent));
     }
     TControl* above = Accessibility::Parent(*control_);
     if (!above)
@@ -377,7 +416,7 @@ HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value) {
 HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
     if (!role)
         return E_POINTER;
-    VariantInit(role);
+    emptied(role);
     const HRESULT other = ask(child, [role](AccessibleObject& object, VARIANT self) {
         return object.get_accRole(self, role);
     });
@@ -391,7 +430,7 @@ HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
     if (!state)
         return E_POINTER;
-    VariantInit(state);
+    emptied(state);
     const HRESULT other = ask(child, [state](AccessibleObject& object, VARIANT self) {
         return object.get_accState(self, state);
     });
@@ -407,7 +446,7 @@ HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
 HRESULT AccessibleObject::get_accFocus(VARIANT* focused) {
     if (!focused)
         return E_POINTER;
-    VariantInit(focused);
+    emptied(focused);
     if (!control_)
         return CO_E_OBJNOTCONNECTED;
     if (isForm(*control_)) {
@@ -430,7 +469,7 @@ HRESULT AccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
         return other;
     if (!Accessibility::Pressable(*control_))
         return S_FALSE;
-    *action = SysAllocString(pressName);
+    *action = toBSTR(pressName);
     return *action ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -463,7 +502,7 @@ HRESULT AccessibleObject::accLocation(LONG* left, LONG* top, LONG* width, LONG* 
 HRESULT AccessibleObject::accNavigate(LONG direction, VARIANT start, VARIANT* reached) {
     if (!reached)
         return E_POINTER;
-    VariantInit(reached);
+    emptied(reached);
     if (!control_)
         return CO_E_OBJNOTCONNECTED;
     TControl* from = resolve(start);
@@ -498,7 +537,7 @@ HRESULT AccessibleObject::accNavigate(LONG direction, VARIANT start, VARIANT* re
 HRESULT AccessibleObject::accHitTest(LONG x, LONG y, VARIANT* hit) {
     if (!hit)
         return E_POINTER;
-    VariantInit(hit);
+    emptied(hit);
     if (!control_)
         return CO_E_OBJNOTCONNECTED;
     const HWND handle = formHandle(*control_);
@@ -579,7 +618,8 @@ std::optional<LRESULT> Answer(TControl& control, WPARAM wParam, LPARAM lParam) {
         all.comStarted = true;
     }
     all.asked = true;
-    const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, &objectOf(control));
+    const LRESULT answer =
+        libraries().lresultFromObject(__uuidof(IAccessible), wParam, &objectOf(control));
     if (FAILED(static_cast<HRESULT>(answer)))
         throw Exception("スクリーンリーダーにウィンドウを渡せません"_sjis);
     return answer;

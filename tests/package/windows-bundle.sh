@@ -18,9 +18,8 @@ trap 'rm -rf "$dest"' EXIT
 [ -x "$dest/folder/koma" ] && [ -f "$dest/folder/koma.exe" ] ||
     { echo "FAILED: the folder lacks koma or koma.exe"; exit 1; }
 
-# Windows' own DLLs, present on every Windows 10 and 11 (oleacc and oleaut32:
-# Active Accessibility, for screen readers).
-system_dlls='^(kernel32|user32|gdi32|msimg32|shell32|msvcrt|advapi32|comctl32|ole32|oleaut32|oleacc)\.dll$'
+# Windows' own DLLs, present on every Windows 10 and 11.
+system_dlls='^(kernel32|user32|gdi32|msimg32|shell32|msvcrt|advapi32|comctl32|ole32)\.dll$'
 imports="$(x86_64-w64-mingw32-objdump -p "$dest/folder/koma.exe" | awk '/DLL Name:/ { print tolower($3) }')"
 others="$(grep -Ev "$system_dlls" <<<"$imports" || true)"
 if [ -n "$others" ]; then
