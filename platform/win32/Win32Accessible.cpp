@@ -167,6 +167,15 @@ constexpr std::wstring_view pressName = L"押す";
 // own Release.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+// A screen reader's call ends here: what it raises goes to the error barrier,
+// and the screen reader is told that the call failed.
+template <typename Call>
+HRESULT guarded(const Call& call) noexcept {
+    HRESULT result = E_FAIL;
+    WindowEvents::Enter([&result, &call] { result = call(); });
+    return result;
+}
+
 // One control as an IAccessible. It holds its control until the control
 // goes (Forget); from then on every call answers that the object is gone.
 class AccessibleObject final : public IAccessible {
@@ -306,27 +315,31 @@ TControl* AccessibleObject::resolve(const VARIANT& child) const {
 
 template <typename Call>
 HRESULT AccessibleObject::ask(const VARIANT& child, Call call) {
-    if (!control_)
-        return CO_E_OBJNOTCONNECTED;
-    TControl* control = resolve(child);
-    if (!control)
-        return E_INVALIDARG;
-    if (control == control_)
-        return S_FALSE;
-    VARIANT self;
-    emptied(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    return call(objectOf(*control), self);
+    return guarded([&]() -> HRESULT {
+        if (!control_)
+            return CO_E_OBJNOTCONNECTED;
+        TControl* control = resolve(child);
+        if (!control)
+            return E_INVALIDARG;
+        if (control == control_)
+            return S_FALSE;
+        VARIANT self;
+        emptied(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        return call(objectOf(*control), self);
+    });
 }
 
 HRESULT AccessibleObject::nothing(const VARIANT& child, BSTR* answer) {
-    if (!answer)
-        return E_POINTER;
-    *answer = nullptr;
-    if (!control_)
-        return CO_E_OBJNOTCONNECTED;
-    return resolve(child) ? S_FALSE : E_INVALIDARG;
+    return guarded([&]() -> HRESULT {
+        if (!answer)
+            return E_POINTER;
+        *answer = nullptr;
+        if (!control_)
+            return CO_E_OBJNOTCONNECTED;
+        return resolve(child) ? S_FALSE : E_INVALIDARG;
+    });
 }
 
 void AccessibleObject::giveObject(TControl* control, VARIANT* answer) {
@@ -338,250 +351,276 @@ void AccessibleObject::giveObject(TControl* control, VARIANT* answer) {
 }
 
 HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
-    if (!parent)
-        return E_POINTER;
-    *parent = nullptr;
-    if (!control_)
-        return CO_E_OBJNOTCONNECTED;
-    if (isForm(*control_)) {
-        // The system's object of the window, with its frame and title bar.
-        const HWND handle = formHandle(*control_);
-        if (!handle)
+    return guarded([&]() -> HRESULT {
+        if (!parent)
+            return E_POINTER;
+        *parent = nullptr;
+        if (!control_)
+            return CO_E_OBJNOTCONNECTED;
+        if (isForm(*control_)) {
+            // The system's object of the window, with its frame and title bar.
+            const HWND handle = formHandle(*control_);
+            if (!handle)
+                return S_FALSE;
+            return libraries().createStdAccessibleObject(handle, OBJID_WINDOW, __uuidof(IDispatch),
+                                                         reinterpret_cast<void**>(parent));
+        }
+        TControl* above = Accessibility::Parent(*control_);
+        if (!above)
             return S_FALSE;
-        return libraries().createStdAccessibleObject(handle, OBJID_WINDOW, __uuidof(IDispatch),
-                                                     reinterpret_cast<void**>(parent));
-    }
-    TControl* above = Accessibility::Parent(*control_);
-    if (!above)
-        return S_FALSE;
-    *parent = newReference(*above);
-    return S_OK;
+        *parent = newReference(*above);
+        return S_OK;
+    });
 }
 
 HRESULT AccessibleObject::get_accChildCount(LONG* count) {
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    if (!control_)
-        return CO_E_OBJNOTCONNECTED;
-    *count = static_cast<LONG>(Accessibility::Children(*control_).size());
-    return S_OK;
+    return guarded([&]() -> HRESULT {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        if (!control_)
+            return CO_E_OBJNOTCONNECTED;
+        *count = static_cast<LONG>(Accessibility::Children(*control_).size());
+        return S_OK;
+    });
 }
 
 HRESULT AccessibleObject::get_accChild(VARIANT child, IDispatch** object) {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (!control_)
-        return CO_E_OBJNOTCONNECTED;
-    TControl* control = resolve(child);
-    if (!control || control == control_)
-        return E_INVALIDARG;
-    *object = newReference(*control);
-    return S_OK;
+    return guarded([&]() -> HRESULT {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (!control_)
+            return CO_E_OBJNOTCONNECTED;
+        TControl* control = resolve(child);
+        if (!control || control == control_)
+            return E_INVALIDARG;
+        *object = newReference(*control);
+        return S_OK;
+    });
 }
 
 HRESULT AccessibleObject::get_accName(VARIANT child, BSTR* name) {
-    if (!name)
-        return E_POINTER;
-    *name = nullptr;
-    const HRESULT other = ask(child, [name](AccessibleObject& object, VARIANT self) {
-        return object.get_accName(self, name);
+    return guarded([&]() -> HRESULT {
+        if (!name)
+            return E_POINTER;
+        *name = nullptr;
+        const HRESULT other = ask(child, [name](AccessibleObject& object, VARIANT self) {
+            return object.get_accName(self, name);
+        });
+        if (other != S_FALSE)
+            return other;
+        const std::string given = Accessibility::Name(*control_);
+        if (given.empty())
+            return S_FALSE;
+        *name = toBSTR(given);
+        return *name ? S_OK : E_OUTOFMEMORY;
     });
-    if (other != S_FALSE)
-        return other;
-    const std::string given = Accessibility::Name(*control_);
-    if (given.empty())
-        return S_FALSE;
-    *name = toBSTR(given);
-    return *name ? S_OK : E_OUTOFMEMORY;
 }
 
 // A text's value is its text, as the system's own text boxes give theirs.
 HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value) {
-    if (!value)
-        return E_POINTER;
-    *value = nullptr;
-    const HRESULT other = ask(child, [value](AccessibleObject& object, VARIANT self) {
-        return object.get_accValue(self, value);
+    return guarded([&]() -> HRESULT {
+        if (!value)
+            return E_POINTER;
+        *value = nullptr;
+        const HRESULT other = ask(child, [value](AccessibleObject& object, VARIANT self) {
+            return object.get_accValue(self, value);
+        });
+        if (other != S_FALSE)
+            return other;
+        if (!Accessibility::HasText(*control_))
+            return S_FALSE;
+        *value = toBSTR(control_->AccessibleText());
+        return *value ? S_OK : E_OUTOFMEMORY;
     });
-    if (other != S_FALSE)
-        return other;
-    if (!Accessibility::HasText(*control_))
-        return S_FALSE;
-    *value = toBSTR(control_->AccessibleText());
-    return *value ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
-    if (!role)
-        return E_POINTER;
-    emptied(role);
-    const HRESULT other = ask(child, [role](AccessibleObject& object, VARIANT self) {
-        return object.get_accRole(self, role);
+    return guarded([&]() -> HRESULT {
+        if (!role)
+            return E_POINTER;
+        emptied(role);
+        const HRESULT other = ask(child, [role](AccessibleObject& object, VARIANT self) {
+            return object.get_accRole(self, role);
+        });
+        if (other != S_FALSE)
+            return other;
+        role->vt = VT_I4;
+        role->lVal = roleOf(*control_);
+        return S_OK;
     });
-    if (other != S_FALSE)
-        return other;
-    role->vt = VT_I4;
-    role->lVal = roleOf(*control_);
-    return S_OK;
 }
 
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
-    if (!state)
-        return E_POINTER;
-    emptied(state);
-    const HRESULT other = ask(child, [state](AccessibleObject& object, VARIANT self) {
-        return object.get_accState(self, state);
+    return guarded([&]() -> HRESULT {
+        if (!state)
+            return E_POINTER;
+        emptied(state);
+        const HRESULT other = ask(child, [state](AccessibleObject& object, VARIANT self) {
+            return object.get_accState(self, state);
+        });
+        if (other != S_FALSE)
+            return other;
+        state->vt = VT_I4;
+        state->lVal = statesOf(*control_);
+        return S_OK;
     });
-    if (other != S_FALSE)
-        return other;
-    state->vt = VT_I4;
-    state->lVal = statesOf(*control_);
-    return S_OK;
 }
 
 // A form answers with the control that has its keyboard focus; a control
 // with itself while it has it.
 HRESULT AccessibleObject::get_accFocus(VARIANT* focused) {
-    if (!focused)
-        return E_POINTER;
-    emptied(focused);
-    if (!control_)
-        return CO_E_OBJNOTCONNECTED;
-    if (isForm(*control_)) {
-        giveObject(Accessibility::FocusChild(*control_), focused);
-    } else if (Accessibility::StateOf(*control_).Focused) {
-        focused->vt = VT_I4;
-        focused->lVal = CHILDID_SELF;
-    }
-    return focused->vt == VT_EMPTY ? S_FALSE : S_OK;
+    return guarded([&]() -> HRESULT {
+        if (!focused)
+            return E_POINTER;
+        emptied(focused);
+        if (!control_)
+            return CO_E_OBJNOTCONNECTED;
+        if (isForm(*control_)) {
+            giveObject(Accessibility::FocusChild(*control_), focused);
+        } else if (Accessibility::StateOf(*control_).Focused) {
+            focused->vt = VT_I4;
+            focused->lVal = CHILDID_SELF;
+        }
+        return focused->vt == VT_EMPTY ? S_FALSE : S_OK;
+    });
 }
 
 HRESULT AccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
-    if (!action)
-        return E_POINTER;
-    *action = nullptr;
-    const HRESULT other = ask(child, [action](AccessibleObject& object, VARIANT self) {
-        return object.get_accDefaultAction(self, action);
+    return guarded([&]() -> HRESULT {
+        if (!action)
+            return E_POINTER;
+        *action = nullptr;
+        const HRESULT other = ask(child, [action](AccessibleObject& object, VARIANT self) {
+            return object.get_accDefaultAction(self, action);
+        });
+        if (other != S_FALSE)
+            return other;
+        if (!Accessibility::Pressable(*control_))
+            return S_FALSE;
+        *action = toBSTR(pressName);
+        return *action ? S_OK : E_OUTOFMEMORY;
     });
-    if (other != S_FALSE)
-        return other;
-    if (!Accessibility::Pressable(*control_))
-        return S_FALSE;
-    *action = toBSTR(pressName);
-    return *action ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT AccessibleObject::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
                                       VARIANT child) {
-    if (!left || !top || !width || !height)
-        return E_POINTER;
-    *left = *top = *width = *height = 0;
-    const HRESULT other =
-        ask(child, [left, top, width, height](AccessibleObject& object, VARIANT self) {
-            return object.accLocation(left, top, width, height, self);
-        });
-    if (other != S_FALSE)
-        return other;
-    const HWND handle = formHandle(*control_);
-    if (!handle)
-        return S_FALSE;
-    const TRect place = isForm(*control_) ? control_->ClientRect() : inForm(*control_);
-    POINT corner{place.Left, place.Top};
-    ClientToScreen(handle, &corner);
-    *left = corner.x;
-    *top = corner.y;
-    *width = place.Width();
-    *height = place.Height();
-    return S_OK;
+    return guarded([&]() -> HRESULT {
+        if (!left || !top || !width || !height)
+            return E_POINTER;
+        *left = *top = *width = *height = 0;
+        const HRESULT other =
+            ask(child, [left, top, width, height](AccessibleObject& object, VARIANT self) {
+                return object.accLocation(left, top, width, height, self);
+            });
+        if (other != S_FALSE)
+            return other;
+        const HWND handle = formHandle(*control_);
+        if (!handle)
+            return S_FALSE;
+        const TRect place = isForm(*control_) ? control_->ClientRect() : inForm(*control_);
+        POINT corner{place.Left, place.Top};
+        ClientToScreen(handle, &corner);
+        *left = corner.x;
+        *top = corner.y;
+        *width = place.Width();
+        *height = place.Height();
+        return S_OK;
+    });
 }
 
 // Among the children of this object, or of the parent from a child; the
 // children as objects of their own.
 HRESULT AccessibleObject::accNavigate(LONG direction, VARIANT start, VARIANT* reached) {
-    if (!reached)
-        return E_POINTER;
-    emptied(reached);
-    if (!control_)
-        return CO_E_OBJNOTCONNECTED;
-    TControl* from = resolve(start);
-    if (!from)
-        return E_INVALIDARG;
-    TControl* found = nullptr;
-    if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
-        if (from != control_)
-            return S_FALSE; // a child of this object has none of its own here
-        const std::vector<TControl*> children = Accessibility::Children(*control_);
-        if (!children.empty())
-            found = direction == NAVDIR_FIRSTCHILD ? children.front() : children.back();
-    } else if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS) {
-        TControl* parent = Accessibility::Parent(*from);
-        if (!parent)
-            return S_FALSE;
-        const std::vector<TControl*> siblings = Accessibility::Children(*parent);
-        const auto at = std::find(siblings.begin(), siblings.end(), from);
-        if (at != siblings.end()) {
-            if (direction == NAVDIR_NEXT && at + 1 != siblings.end())
-                found = *(at + 1);
-            if (direction == NAVDIR_PREVIOUS && at != siblings.begin())
-                found = *(at - 1);
+    return guarded([&]() -> HRESULT {
+        if (!reached)
+            return E_POINTER;
+        emptied(reached);
+        if (!control_)
+            return CO_E_OBJNOTCONNECTED;
+        TControl* from = resolve(start);
+        if (!from)
+            return E_INVALIDARG;
+        TControl* found = nullptr;
+        if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
+            if (from != control_)
+                return S_FALSE; // a child of this object has none of its own here
+            const std::vector<TControl*> children = Accessibility::Children(*control_);
+            if (!children.empty())
+                found = direction == NAVDIR_FIRSTCHILD ? children.front() : children.back();
+        } else if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS) {
+            TControl* parent = Accessibility::Parent(*from);
+            if (!parent)
+                return S_FALSE;
+            const std::vector<TControl*> siblings = Accessibility::Children(*parent);
+            const auto at = std::find(siblings.begin(), siblings.end(), from);
+            if (at != siblings.end()) {
+                if (direction == NAVDIR_NEXT && at + 1 != siblings.end())
+                    found = *(at + 1);
+                if (direction == NAVDIR_PREVIOUS && at != siblings.begin())
+                    found = *(at - 1);
+            }
+        } else {
+            return E_NOTIMPL;
         }
-    } else {
-        return E_NOTIMPL;
-    }
-    giveObject(found, reached);
-    return found ? S_OK : S_FALSE;
+        giveObject(found, reached);
+        return found ? S_OK : S_FALSE;
+    });
 }
 
 HRESULT AccessibleObject::accHitTest(LONG x, LONG y, VARIANT* hit) {
-    if (!hit)
-        return E_POINTER;
-    emptied(hit);
-    if (!control_)
-        return CO_E_OBJNOTCONNECTED;
-    const HWND handle = formHandle(*control_);
-    if (!handle)
-        return S_FALSE;
-    POINT point{x, y};
-    ScreenToClient(handle, &point);
-    const auto contains = [&point](const TRect& place) {
-        return point.x >= place.Left && point.x < place.Right && point.y >= place.Top &&
-               point.y < place.Bottom;
-    };
-    const TRect own = isForm(*control_) ? control_->ClientRect() : inForm(*control_);
-    if (!contains(own))
-        return S_FALSE;
-    // The last child there is the one on top.
-    const std::vector<TControl*> children = Accessibility::Children(*control_);
-    const auto top = std::find_if(children.rbegin(), children.rend(), [&contains](TControl* child) {
-        return contains(inForm(*child));
+    return guarded([&]() -> HRESULT {
+        if (!hit)
+            return E_POINTER;
+        emptied(hit);
+        if (!control_)
+            return CO_E_OBJNOTCONNECTED;
+        const HWND handle = formHandle(*control_);
+        if (!handle)
+            return S_FALSE;
+        POINT point{x, y};
+        ScreenToClient(handle, &point);
+        const auto contains = [&point](const TRect& place) {
+            return point.x >= place.Left && point.x < place.Right && point.y >= place.Top &&
+                   point.y < place.Bottom;
+        };
+        const TRect own = isForm(*control_) ? control_->ClientRect() : inForm(*control_);
+        if (!contains(own))
+            return S_FALSE;
+        // The last child there is the one on top.
+        const std::vector<TControl*> children = Accessibility::Children(*control_);
+        const auto top =
+            std::find_if(children.rbegin(), children.rend(),
+                         [&contains](TControl* child) { return contains(inForm(*child)); });
+        if (top != children.rend()) {
+            giveObject(*top, hit);
+        } else {
+            hit->vt = VT_I4;
+            hit->lVal = CHILDID_SELF;
+        }
+        return S_OK;
     });
-    if (top != children.rend()) {
-        giveObject(*top, hit);
-    } else {
-        hit->vt = VT_I4;
-        hit->lVal = CHILDID_SELF;
-    }
-    return S_OK;
 }
 
 // Pressed from the event loop, not from inside the screen reader's call: the
 // press may ask a question in a modal box.
 HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
-    const HRESULT other = ask(child, [](AccessibleObject& object, VARIANT self) {
-        return object.accDoDefaultAction(self);
+    return guarded([&]() -> HRESULT {
+        const HRESULT other = ask(child, [](AccessibleObject& object, VARIANT self) {
+            return object.accDoDefaultAction(self);
+        });
+        if (other != S_FALSE)
+            return other;
+        if (!Accessibility::Pressable(*control_))
+            return DISP_E_MEMBERNOTFOUND;
+        const LONG id = publish(*control_).id;
+        Win32WindowSystem::Instance().Post([id] {
+            if (TControl* pressed = controlWithId(id))
+                WindowEvents::ScreenReaderPress(*pressed);
+        });
+        return S_OK;
     });
-    if (other != S_FALSE)
-        return other;
-    if (!Accessibility::Pressable(*control_))
-        return DISP_E_MEMBERNOTFOUND;
-    const LONG id = publish(*control_).id;
-    Win32WindowSystem::Instance().Post([id] {
-        if (TControl* pressed = controlWithId(id))
-            WindowEvents::ScreenReaderPress(*pressed);
-    });
-    return S_OK;
 }
 
 DWORD eventOf(TControl& control, AccessibleChange change) {
