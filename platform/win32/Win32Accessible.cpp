@@ -161,6 +161,29 @@ BSTR toBSTR(const std::string& text) {
     return toBSTR(WideFromCp932(text));
 }
 
+void reset(BSTR* answer) {
+    *answer = nullptr;
+}
+
+void reset(VARIANT* answer) {
+    emptied(answer);
+}
+
+// A text as an answer: none when empty, unless an empty one is an answer.
+template <typename Text>
+HRESULT text(const Text& given, BSTR* out, bool emptyToo = false) {
+    if (std::empty(given) && !emptyToo)
+        return S_FALSE;
+    *out = toBSTR(given);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT number(LONG given, VARIANT* out) {
+    out->vt = VT_I4;
+    out->lVal = given;
+    return S_OK;
+}
+
 constexpr std::wstring_view pressName = L"押す";
 
 // COM's interfaces have no virtual destructor: an object is destroyed by its
@@ -271,9 +294,15 @@ private:
     // number, or, for a form, one of its controls by its event id. Null for
     // none, or when this object's control is gone.
     TControl* resolve(const VARIANT& child) const;
-    // The answer for a child that is not this object: its own object's.
-    template <typename Call>
-    HRESULT ask(const VARIANT& child, Call call);
+    // The answer about `child`: this control's from `own`, a child's from
+    // `call` on the child's own object, about itself.
+    template <typename Call, typename Own>
+    HRESULT ask(const VARIANT& child, Call call, Own own);
+    // The answer about `child` in `out`: this control's from `own`, a
+    // child's from its own object's `method`.
+    template <typename Out, typename Own>
+    HRESULT about(const VARIANT& child, Out* out,
+                  HRESULT (STDMETHODCALLTYPE AccessibleObject::*method)(VARIANT, Out*), Own own);
     HRESULT nothing(const VARIANT& child, BSTR* answer);
     static void giveObject(TControl* control, VARIANT* answer);
 
@@ -313,21 +342,37 @@ TControl* AccessibleObject::resolve(const VARIANT& child) const {
     return control;
 }
 
-template <typename Call>
-HRESULT AccessibleObject::ask(const VARIANT& child, Call call) {
+template <typename Call, typename Own>
+HRESULT AccessibleObject::ask(const VARIANT& child, Call call, Own own) {
+    if (!control_)
+        return CO_E_OBJNOTCONNECTED;
+    TControl* control = resolve(child);
+    if (!control)
+        return E_INVALIDARG;
+    if (control == control_)
+        return own();
+    VARIANT self;
+    emptied(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return call(objectOf(*control), self);
+}
+
+template <typename Out, typename Own>
+HRESULT AccessibleObject::about(const VARIANT& child, Out* out,
+                                HRESULT (STDMETHODCALLTYPE AccessibleObject::*method)(VARIANT,
+                                                                                      Out*),
+                                Own own) {
     return guarded([&]() -> HRESULT {
-        if (!control_)
-            return CO_E_OBJNOTCONNECTED;
-        TControl* control = resolve(child);
-        if (!control)
-            return E_INVALIDARG;
-        if (control == control_)
-            return S_FALSE;
-        VARIANT self;
-        emptied(&self);
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        return call(objectOf(*control), self);
+        if (!out)
+            return E_POINTER;
+        reset(out);
+        return ask(
+            child,
+            [method, out](AccessibleObject& object, VARIANT self) {
+                return (object.*method)(self, out);
+            },
+            [this, &own, out] { return own(*control_, out); });
     });
 }
 
@@ -401,71 +446,27 @@ HRESULT AccessibleObject::get_accChild(VARIANT child, IDispatch** object) {
 }
 
 HRESULT AccessibleObject::get_accName(VARIANT child, BSTR* name) {
-    return guarded([&]() -> HRESULT {
-        if (!name)
-            return E_POINTER;
-        *name = nullptr;
-        const HRESULT other = ask(child, [name](AccessibleObject& object, VARIANT self) {
-            return object.get_accName(self, name);
-        });
-        if (other != S_FALSE)
-            return other;
-        const std::string given = Accessibility::Name(*control_);
-        if (given.empty())
-            return S_FALSE;
-        *name = toBSTR(given);
-        return *name ? S_OK : E_OUTOFMEMORY;
+    return about(child, name, &AccessibleObject::get_accName, [](TControl& control, BSTR* out) {
+        return text(Accessibility::Name(control), out);
     });
 }
 
 // A text's value is its text, as the system's own text boxes give theirs.
 HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value) {
-    return guarded([&]() -> HRESULT {
-        if (!value)
-            return E_POINTER;
-        *value = nullptr;
-        const HRESULT other = ask(child, [value](AccessibleObject& object, VARIANT self) {
-            return object.get_accValue(self, value);
-        });
-        if (other != S_FALSE)
-            return other;
-        if (!Accessibility::HasText(*control_))
-            return S_FALSE;
-        *value = toBSTR(control_->AccessibleText());
-        return *value ? S_OK : E_OUTOFMEMORY;
+    return about(child, value, &AccessibleObject::get_accValue, [](TControl& control, BSTR* out) {
+        return Accessibility::HasText(control) ? text(control.AccessibleText(), out, true)
+                                               : S_FALSE;
     });
 }
 
 HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
-    return guarded([&]() -> HRESULT {
-        if (!role)
-            return E_POINTER;
-        emptied(role);
-        const HRESULT other = ask(child, [role](AccessibleObject& object, VARIANT self) {
-            return object.get_accRole(self, role);
-        });
-        if (other != S_FALSE)
-            return other;
-        role->vt = VT_I4;
-        role->lVal = roleOf(*control_);
-        return S_OK;
-    });
+    return about(child, role, &AccessibleObject::get_accRole,
+                 [](TControl& control, VARIANT* out) { return number(roleOf(control), out); });
 }
 
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
-    return guarded([&]() -> HRESULT {
-        if (!state)
-            return E_POINTER;
-        emptied(state);
-        const HRESULT other = ask(child, [state](AccessibleObject& object, VARIANT self) {
-            return object.get_accState(self, state);
-        });
-        if (other != S_FALSE)
-            return other;
-        state->vt = VT_I4;
-        state->lVal = statesOf(*control_);
-        return S_OK;
-    });
+    return about(child, state, &AccessibleObject::get_accState,
+                 [](TControl& control, VARIANT* out) { return number(statesOf(control), out); });
 }
 
 // A form answers with the control that has its keyboard focus; a control
@@ -488,20 +489,10 @@ HRESULT AccessibleObject::get_accFocus(VARIANT* focused) {
 }
 
 HRESULT AccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
-    return guarded([&]() -> HRESULT {
-        if (!action)
-            return E_POINTER;
-        *action = nullptr;
-        const HRESULT other = ask(child, [action](AccessibleObject& object, VARIANT self) {
-            return object.get_accDefaultAction(self, action);
-        });
-        if (other != S_FALSE)
-            return other;
-        if (!Accessibility::Pressable(*control_))
-            return S_FALSE;
-        *action = toBSTR(pressName);
-        return *action ? S_OK : E_OUTOFMEMORY;
-    });
+    return about(child, action, &AccessibleObject::get_accDefaultAction,
+                 [](TControl& control, BSTR* out) {
+                     return Accessibility::Pressable(control) ? text(pressName, out) : S_FALSE;
+                 });
 }
 
 HRESULT AccessibleObject::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
@@ -510,23 +501,22 @@ HRESULT AccessibleObject::accLocation(LONG* left, LONG* top, LONG* width, LONG* 
         if (!left || !top || !width || !height)
             return E_POINTER;
         *left = *top = *width = *height = 0;
-        const HRESULT other =
-            ask(child, [left, top, width, height](AccessibleObject& object, VARIANT self) {
-                return object.accLocation(left, top, width, height, self);
-            });
-        if (other != S_FALSE)
-            return other;
-        const HWND handle = formHandle(*control_);
-        if (!handle)
-            return S_FALSE;
-        const TRect place = isForm(*control_) ? control_->ClientRect() : inForm(*control_);
-        POINT corner{place.Left, place.Top};
-        ClientToScreen(handle, &corner);
-        *left = corner.x;
-        *top = corner.y;
-        *width = place.Width();
-        *height = place.Height();
-        return S_OK;
+        const auto asChild = [left, top, width, height](AccessibleObject& object, VARIANT self) {
+            return object.accLocation(left, top, width, height, self);
+        };
+        return ask(child, asChild, [&]() -> HRESULT {
+            const HWND handle = formHandle(*control_);
+            if (!handle)
+                return S_FALSE;
+            const TRect place = isForm(*control_) ? control_->ClientRect() : inForm(*control_);
+            POINT corner{place.Left, place.Top};
+            ClientToScreen(handle, &corner);
+            *left = corner.x;
+            *top = corner.y;
+            *width = place.Width();
+            *height = place.Height();
+            return S_OK;
+        });
     });
 }
 
@@ -607,19 +597,19 @@ HRESULT AccessibleObject::accHitTest(LONG x, LONG y, VARIANT* hit) {
 // press may ask a question in a modal box.
 HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
     return guarded([&]() -> HRESULT {
-        const HRESULT other = ask(child, [](AccessibleObject& object, VARIANT self) {
+        const auto asChild = [](AccessibleObject& object, VARIANT self) {
             return object.accDoDefaultAction(self);
+        };
+        return ask(child, asChild, [this]() -> HRESULT {
+            if (!Accessibility::Pressable(*control_))
+                return DISP_E_MEMBERNOTFOUND;
+            const LONG id = publish(*control_).id;
+            Win32WindowSystem::Instance().Post([id] {
+                if (TControl* pressed = controlWithId(id))
+                    WindowEvents::ScreenReaderPress(*pressed);
+            });
+            return S_OK;
         });
-        if (other != S_FALSE)
-            return other;
-        if (!Accessibility::Pressable(*control_))
-            return DISP_E_MEMBERNOTFOUND;
-        const LONG id = publish(*control_).id;
-        Win32WindowSystem::Instance().Post([id] {
-            if (TControl* pressed = controlWithId(id))
-                WindowEvents::ScreenReaderPress(*pressed);
-        });
-        return S_OK;
     });
 }
 

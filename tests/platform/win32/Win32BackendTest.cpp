@@ -727,6 +727,9 @@ TEST_F(AccessibleForm, ShowsItsControlsWithTheirRolesNamesStatesAndTexts) {
     IDispatch* none = nullptr;
     EXPECT_EQ(root->get_accChild(childId(5), &none), E_INVALIDARG);
     EXPECT_EQ(none, nullptr);
+    picture->SetAccessibleName("");
+    EXPECT_EQ(nameOf(root.object, childId(4)), L"(none)")
+        << "a child without a name is not named as its parent";
 }
 
 // A look laid over a button's centre makes it unavailable; the keyboard's
