@@ -1,5 +1,6 @@
 #include "Win32Window.h"
 
+#include "Win32Accessible.h"
 #include "Win32WindowSystem.h"
 #include "WindowEvents.h"
 
@@ -167,6 +168,14 @@ LRESULT Win32Window::Message(UINT message, WPARAM wParam, LPARAM lParam) {
                 return *answer;
     if (message == WM_CAPTURECHANGED)
         system_.CaptureLost(handle_);
+    if (message == WM_GETOBJECT) {
+        std::optional<LRESULT> answer;
+        WindowEvents::Enter([this, wParam, lParam, &answer] {
+            answer = Win32Accessible::Answer(control_, wParam, lParam);
+        });
+        if (answer)
+            return *answer;
+    }
     if (message == WM_SETCURSOR && cursor_ != crDefault &&
         reinterpret_cast<HWND>(wParam) == handle_ && LOWORD(lParam) == HTCLIENT) {
         ::SetCursor(LoadCursorW(nullptr, systemCursor(cursor_)));

@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "Form.h"
 #include "GdiSurface.h"
+#include "Win32Accessible.h"
 #include "Win32ControlWindow.h"
 #include "Win32Form.h"
 #include "Win32Keys.h"
@@ -250,6 +251,18 @@ TMsgBoxResult Win32WindowSystem::MessageBox(const TMsgBoxRequest& request) {
         ~Closed() { --open; }
     } closed{boxesOpen_};
     return ShowWin32MessageBox(request, GetActiveWindow(), fonts_);
+}
+
+void Win32WindowSystem::TellScreenReader(TControl& control, AccessibleChange change) {
+    Win32Accessible::Tell(control, change);
+}
+
+bool Win32WindowSystem::ScreenReaderListens() const {
+    return Win32Accessible::Listens();
+}
+
+void Win32WindowSystem::ForgetControl(TControl& control) {
+    Win32Accessible::Forget(control);
 }
 
 std::optional<ScreenGeometry> Win32WindowSystem::Screen() const {

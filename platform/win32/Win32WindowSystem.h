@@ -76,11 +76,10 @@ public:
     void PaintOffscreen(int width, int height, const std::function<void(TCanvas&)>& paint,
                         TBitmap& pixels) override;
 
-    // Screen readers are not told anything on Windows yet.
-    void TellScreenReader(TControl&, AccessibleChange) override {}
-    bool ScreenReaderListens() const override { return false; }
-    // No window system keeps anything of a control beyond its window.
-    void ForgetControl(TControl&) override {}
+    // Screen readers, through Microsoft Active Accessibility (Win32Accessible).
+    void TellScreenReader(TControl& control, AccessibleChange change) override;
+    bool ScreenReaderListens() const override;
+    void ForgetControl(TControl& control) override;
 
     // For the timers: a tick of timer `id` comes to `timer` from now on; and
     // no longer.

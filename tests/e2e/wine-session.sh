@@ -4,7 +4,8 @@
 # 800x600 unless set) with openbox (Wine's message boxes take keys only with
 # a window manager), gives the test a Wine prefix of its own in `work`, and
 # on exit ends the prefix's programs, openbox and Xvfb. Wine's own chatter is
-# silenced. The prefix is a copy of KOMA_WINE_TEMPLATE, made once by
+# silenced, unless KOMA_WINEDEBUG names the channels to show (as WINEDEBUG
+# does). The prefix is a copy of KOMA_WINE_TEMPLATE, made once by
 # scripts/wine-prefix.sh (a new prefix takes Wine ten seconds or more), or
 # made afresh without one.
 for tool in wine wineserver Xvfb openbox xprop "${tools[@]}"; do
@@ -28,7 +29,7 @@ trap end_wine_session EXIT
 
 koma_start_xvfb "${screen:-800x600}x24"
 koma_start_openbox "$work"
-export WINEDEBUG=-all
+export WINEDEBUG=${KOMA_WINEDEBUG:--all}
 if [ -n "${KOMA_WINE_TEMPLATE:-}" ]; then
     mkdir -p "$(dirname "$KOMA_WINE_TEMPLATE")"
     # Tests run side by side: one makes the template, the others wait for it.

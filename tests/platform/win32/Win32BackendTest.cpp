@@ -5,17 +5,23 @@
 #include "Bitmap.h"
 #include "CodePage.h"
 #include "Form.h"
+#include "Image.h"
+#include "Label.h"
 #include "Memo.h"
+#include "Panel.h"
 #include "PlatformClasses.h"
 #include "WideCharacters.h"
+#include "Win32Accessible.h"
 #include "Win32Api.h"
 #include "Win32Keys.h"
 #include "Win32Window.h"
 #include "Win32WindowSystem.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <oleacc.h>
 #include <string>
 #include <vector>
 
@@ -589,6 +595,328 @@ TEST(Win32Backend, WideTextKeepsJapaneseAndMarksBrokenBytes) {
     EXPECT_EQ(Cp932FromWide(WideFromCp932(question)), question);
     EXPECT_EQ(WideFromCp932(std::string("a\x81", 2)), L"a\uFFFD");
     EXPECT_EQ(Cp932FromWide(L"é"), "?");
+}
+
+// --- Screen readers, through Active Accessibility, asked in the program's own
+// process as a screen reader asks from its own.
+
+// An IAccessible held, let go at the end of its scope.
+struct Held {
+    IAccessible* object = nullptr;
+    Held() = default;
+    explicit Held(IDispatch* dispatch) {
+        if (dispatch) {
+            dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&object));
+            dispatch->Release();
+        }
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() {
+        if (object)
+            object->Release();
+    }
+    IAccessible* operator->() const { return object; }
+};
+
+VARIANT childId(LONG id) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+const VARIANT self = childId(CHILDID_SELF);
+
+HWND handleOf(TWinControl& control) {
+    return Win32Window::HandleOf(control.Window());
+}
+
+// The object the window of `control` gives for its client area.
+void clientObject(TWinControl& control, Held& held) {
+    ASSERT_EQ(AccessibleObjectFromWindow(handleOf(control), static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&held.object)),
+              S_OK);
+    ASSERT_NE(held.object, nullptr);
+}
+
+// A text the object gives (its name, its value), or "(none)".
+std::wstring textOf(HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR*),
+                    IAccessible* object, const VARIANT& child = self) {
+    BSTR text = nullptr;
+    if ((object->*ask)(child, &text) != S_OK)
+        return L"(none)";
+    std::wstring taken(text, SysStringLen(text));
+    SysFreeString(text);
+    return taken;
+}
+
+std::wstring nameOf(IAccessible* object, const VARIANT& child = self) {
+    return textOf(&IAccessible::get_accName, object, child);
+}
+
+std::wstring valueOf(IAccessible* object) {
+    return textOf(&IAccessible::get_accValue, object);
+}
+
+LONG answerOf(HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, VARIANT*),
+              IAccessible* object) {
+    VARIANT answer;
+    VariantInit(&answer);
+    if ((object->*ask)(self, &answer) != S_OK || answer.vt != VT_I4)
+        return -1;
+    return answer.lVal;
+}
+
+LONG roleOf(IAccessible* object) {
+    return answerOf(&IAccessible::get_accRole, object);
+}
+
+LONG statesOf(IAccessible* object) {
+    return answerOf(&IAccessible::get_accState, object);
+}
+
+// A form as the viewer's screens are made: a picture button, a counter, a
+// text box, a picture in a panel without a role, and a hidden button.
+class AccessibleForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.SetBorderStyle(bsSingle);
+        form.SetBounds(0, 0, 200, 150);
+        form.SetCaption("テスト"_sjis);
+        button->SetParent(&form);
+        button->SetBounds(10, 10, 40, 20);
+        button->SetAccessibleRole(arButton);
+        button->SetAccessibleName("次へ"_sjis);
+        button->OnClick = TNotifyEvent([this](TObject*) { ++clicks; });
+        counter->SetParent(&form);
+        counter->SetBounds(60, 10, 40, 20);
+        counter->SetAccessibleRole(arStaticText);
+        counter->SetCaption("1/6");
+        story->SetParent(&form);
+        story->SetBounds(10, 40, 100, 50);
+        story->SetAccessibleRole(arText);
+        story->SetAccessibleName("あらすじ"_sjis);
+        story->SetReadOnly(true);
+        story->SetText("夏の話"_sjis);
+        panel->SetParent(&form);
+        panel->SetBounds(120, 40, 60, 60);
+        picture->SetParent(panel);
+        picture->SetBounds(5, 5, 20, 20);
+        picture->SetAccessibleRole(arGraphic);
+        picture->SetAccessibleName("ページ 1 / 4"_sjis);
+        hidden->SetParent(&form);
+        hidden->SetBounds(150, 10, 20, 20);
+        hidden->SetAccessibleRole(arButton);
+        hidden->SetAccessibleName("隠れた"_sjis);
+        hidden->Hide();
+        form.Show();
+        clientObject(form, root);
+    }
+
+    WindowSystem& system = windows(); // before the form
+    TForm form{nullptr};
+    TImage* button = new TImage(&form);
+    TLabel* counter = new TLabel(&form);
+    TMemo* story = new TMemo(&form);
+    TPanel* panel = new TPanel(&form);
+    TImage* picture = new TImage(&form);
+    TImage* hidden = new TImage(&form);
+    int clicks = 0;
+    Held root;
+};
+
+TEST_F(AccessibleForm, ShowsItsControlsWithTheirRolesNamesStatesAndTexts) {
+    EXPECT_EQ(roleOf(root.object), ROLE_SYSTEM_CLIENT);
+    EXPECT_EQ(nameOf(root.object), L"テスト");
+    IDispatch* above = nullptr;
+    ASSERT_EQ(root->get_accParent(&above), S_OK);
+    // The system's object of the window, with its frame (Wine's answers for
+    // no role).
+    Held window(above);
+    EXPECT_NE(window.object, nullptr);
+
+    const struct {
+        const wchar_t* name;
+        LONG role;
+        const wchar_t* value; // none without one
+    } expected[] = {
+        {L"次へ", ROLE_SYSTEM_PUSHBUTTON, nullptr},
+        {L"1/6", ROLE_SYSTEM_STATICTEXT, L"1/6"},
+        {L"あらすじ", ROLE_SYSTEM_TEXT, L"夏の話"},
+        {L"ページ 1 / 4", ROLE_SYSTEM_GRAPHIC, nullptr},
+    };
+    LONG count = 0;
+    ASSERT_EQ(root->get_accChildCount(&count), S_OK);
+    ASSERT_EQ(count, 4) << "the hidden button does not show; the panel gives its picture";
+    for (LONG i = 1; i <= count; ++i) {
+        const auto& row = expected[i - 1];
+        IDispatch* dispatch = nullptr;
+        ASSERT_EQ(root->get_accChild(childId(i), &dispatch), S_OK) << i;
+        Held child(dispatch);
+        ASSERT_NE(child.object, nullptr) << i;
+        EXPECT_EQ(nameOf(child.object), row.name) << i;
+        EXPECT_EQ(nameOf(root.object, childId(i)), row.name) << "the parent answers for " << i;
+        EXPECT_EQ(roleOf(child.object), row.role) << i;
+        EXPECT_EQ(valueOf(child.object), row.value ? row.value : L"(none)") << i;
+        const LONG states = statesOf(child.object);
+        EXPECT_EQ((states & STATE_SYSTEM_READONLY) != 0, row.value != nullptr) << i;
+        EXPECT_EQ(states & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE), 0) << i;
+        BSTR action = nullptr;
+        const bool pressable = child->get_accDefaultAction(self, &action) == S_OK;
+        EXPECT_EQ(pressable, row.role == ROLE_SYSTEM_PUSHBUTTON) << i;
+        SysFreeString(action);
+        IDispatch* parent = nullptr;
+        ASSERT_EQ(child->get_accParent(&parent), S_OK) << i;
+        Held back(parent);
+        EXPECT_EQ(nameOf(back.object), L"テスト")
+            << "the panel has no role: the form is " << i << "'s parent";
+    }
+    IDispatch* none = nullptr;
+    EXPECT_EQ(root->get_accChild(childId(5), &none), E_INVALIDARG);
+    EXPECT_EQ(none, nullptr);
+    picture->SetAccessibleName("");
+    EXPECT_EQ(nameOf(root.object, childId(4)), L"(none)")
+        << "a child without a name is not named as its parent";
+}
+
+// A look laid over a button's centre makes it unavailable; the keyboard's
+// focus shows on the control and on the form.
+TEST_F(AccessibleForm, ACoveredButtonIsUnavailableAndTheFocusShows) {
+    IDispatch* dispatch = nullptr;
+    ASSERT_EQ(root->get_accChild(childId(1), &dispatch), S_OK);
+    Held child(dispatch);
+    ASSERT_NE(child.object, nullptr);
+    EXPECT_EQ(statesOf(child.object) & STATE_SYSTEM_UNAVAILABLE, 0);
+    auto* look = new TImage(&form);
+    look->SetParent(&form);
+    look->SetBounds(10, 10, 40, 20);
+    EXPECT_NE(statesOf(child.object) & STATE_SYSTEM_UNAVAILABLE, 0);
+    delete look;
+    EXPECT_EQ(statesOf(child.object) & STATE_SYSTEM_UNAVAILABLE, 0);
+
+    button->SetTabStop(true);
+    form.SetKeyFocus(button);
+    EXPECT_NE(statesOf(child.object) & STATE_SYSTEM_FOCUSED, 0);
+    VARIANT focused;
+    VariantInit(&focused);
+    ASSERT_EQ(root->get_accFocus(&focused), S_OK);
+    ASSERT_EQ(focused.vt, VT_DISPATCH);
+    Held focus(focused.pdispVal);
+    EXPECT_EQ(nameOf(focus.object), L"次へ");
+}
+
+// The press runs from the loop, not inside the screen reader's call; a
+// control gone answers no more, and a press asked before it went does
+// nothing.
+TEST_F(AccessibleForm, APressRunsFromTheLoopAndAControlGoneAnswersNoMore) {
+    IDispatch* dispatch = nullptr;
+    ASSERT_EQ(root->get_accChild(childId(1), &dispatch), S_OK);
+    Held pressed(dispatch);
+    ASSERT_EQ(pressed->accDoDefaultAction(self), S_OK);
+    EXPECT_EQ(clicks, 0);
+    windows().ProcessEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(root->accDoDefaultAction(childId(2)), DISP_E_MEMBERNOTFOUND)
+        << "a counter is not pressed";
+
+    const LONG id = Win32Accessible::EventId(*button);
+    EXPECT_LT(id, 0);
+    ASSERT_EQ(root->get_accChild(childId(id), &dispatch), S_OK) << "found by its events' id";
+    Held same(dispatch);
+    EXPECT_EQ(same.object, pressed.object);
+
+    ASSERT_EQ(pressed->accDoDefaultAction(self), S_OK);
+    delete button;
+    windows().ProcessEvents();
+    EXPECT_EQ(clicks, 1);
+    BSTR name = nullptr;
+    EXPECT_EQ(pressed->get_accName(self, &name), CO_E_OBJNOTCONNECTED);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(root->get_accChild(childId(id), &dispatch), E_INVALIDARG);
+    EXPECT_NE(Win32Accessible::EventId(*counter), id) << "an id is no one else's";
+
+    TForm other(nullptr);
+    auto* stranger = new TImage(&other);
+    stranger->SetParent(&other);
+    stranger->SetAccessibleRole(arButton);
+    other.Show();
+    EXPECT_EQ(root->get_accChild(childId(Win32Accessible::EventId(*stranger)), &dispatch),
+              E_INVALIDARG)
+        << "a form answers for its own controls only";
+}
+
+// The events a screen reader hears of this process, in the order heard.
+struct HeardEvent {
+    DWORD event;
+    HWND window;
+    LONG object;
+    LONG child;
+    bool operator==(const HeardEvent&) const = default;
+};
+std::vector<HeardEvent> heardEvents;
+
+void CALLBACK hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_CLIENT)
+        heardEvents.push_back({event, window, object, child});
+}
+
+TEST_F(AccessibleForm, ChangesAreRaisedFromTheFormsWindow) {
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_VALUECHANGE, nullptr, hear,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    const HWND window = handleOf(form);
+    const auto heard = [window](DWORD event, TControl& control) {
+        return HeardEvent{event, window, OBJID_CLIENT, Win32Accessible::EventId(control)};
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<HeardEvent> raised;
+    } cases[] = {
+        {"a counter's caption",
+         [this] { counter->SetCaption("2/6"); },
+         {heard(EVENT_OBJECT_NAMECHANGE, *counter), heard(EVENT_OBJECT_VALUECHANGE, *counter)}},
+        {"a picture's name",
+         [this] { picture->SetAccessibleName("ページ 2 / 4"_sjis); },
+         {heard(EVENT_OBJECT_NAMECHANGE, *picture)}},
+        {"a text's text",
+         [this] { story->SetText("冬の話"_sjis); },
+         {heard(EVENT_OBJECT_VALUECHANGE, *story)}},
+        {"a button hidden", [this] { button->Hide(); }, {heard(EVENT_OBJECT_HIDE, *button)}},
+        {"and shown", [this] { button->Show(); }, {heard(EVENT_OBJECT_SHOW, *button)}},
+        {"the focus",
+         [this] {
+             button->SetTabStop(true);
+             form.SetKeyFocus(button);
+         },
+         {heard(EVENT_OBJECT_FOCUS, *button)}},
+    };
+    for (const auto& c : cases) {
+        heardEvents.clear();
+        c.make();
+        windows().WaitFor([&] { return heardEvents.size() >= c.raised.size(); }, 2000);
+        windows().WaitFor([] { return false; }, 20);
+        EXPECT_EQ(heardEvents.size(), c.raised.size()) << c.change;
+        for (const HeardEvent& event : c.raised)
+            EXPECT_NE(std::find(heardEvents.begin(), heardEvents.end(), event), heardEvents.end())
+                << c.change << ": event " << std::hex << event.event;
+    }
+    // A screen reader finds what an event is about from the event alone.
+    IAccessible* found = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    ASSERT_EQ(AccessibleObjectFromEvent(window, static_cast<DWORD>(OBJID_CLIENT),
+                                        static_cast<DWORD>(Win32Accessible::EventId(*counter)),
+                                        &found, &child),
+              S_OK);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(nameOf(found, child), L"2/6");
+    found->Release();
+    UnhookWinEvent(hook);
 }
 
 } // namespace
