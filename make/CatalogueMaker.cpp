@@ -4,7 +4,7 @@
 #include "CodePage.h"
 #include "FileSystem.h"
 #include "Koma.h"
-#include "Pictures.h"
+#include "PictureMaking.h"
 #include "Texts.h"
 
 #include <algorithm>

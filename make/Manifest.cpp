@@ -211,13 +211,19 @@ public:
             result.Comics.emplace_back();
             comic(table, defaults, result.Comics.back());
         }
+        // Given, even when wrong (its error says so): placed or to be placed.
         std::size_t placed = 0;
-        for (const TComicSource& c : result.Comics) {
-            placed += c.X.has_value() && c.Y.has_value();
-            if (c.X.has_value() != c.Y.has_value())
-                error(c.Place, "サムネイルの位置は x と y の両方を書いてください");
+        bool halves = false;
+        for (std::size_t i = 0; i < result.Comics.size(); ++i) {
+            const TTomlValue& table = comics->Items[i];
+            const bool x = table.Find("x") != nullptr, y = table.Find("y") != nullptr;
+            placed += x && y;
+            if (x != y) {
+                halves = true;
+                error(result.Comics[i].Place, "サムネイルの位置は x と y の両方を書いてください");
+            }
         }
-        if (placed != 0 && placed != result.Comics.size())
+        if (!halves && placed != 0 && placed != result.Comics.size())
             error(comics->Items.front(), "サムネイルの位置は、すべての作品に書くか、"
                                          "どの作品にも書かずに自動で並べるかのどちらかです");
         return result;

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "PictureMaking.h"
 
 #include "Bitmap.h"
 #include "GifLoader.h"

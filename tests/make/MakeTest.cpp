@@ -1,0 +1,393 @@
+// koma-make on the sample's source folder and on broken copies of it, on a
+// synthetic photograph, and on texts that Shift-JIS cannot hold.
+#include "Bitmap.h"
+#include "CatalogueCheck.h"
+#include "CatalogueMaker.h"
+#include "CheckReport.h"
+#include "CodePage.h"
+#include "GifLoader.h"
+#include "GifWriter.h"
+#include "GuiApplication.h"
+#include "PictureMaking.h"
+#include "Previews.h"
+#include "TempDir.h"
+#include "Texts.h"
+
+#include <QImage>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void copySource(const TempDir& folder) {
+    fs::copy(KOMA_SAMPLE_SOURCE_DIR, folder.path() / "source",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+std::string errors(const TCheckReport& report) {
+    std::string text;
+    for (const TFinding& finding : report.Findings())
+        if (finding.Severity == TSeverity::Error)
+            text += finding.Kind + " " + finding.File + ":" + std::to_string(finding.Line) + ":" +
+                    std::to_string(finding.Column) + " " + finding.Message + "\n";
+    return text;
+}
+
+// Every file below `folder`, with its bytes, by its relative name.
+std::vector<std::pair<std::string, std::string>> contents(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.emplace_back(fs::relative(entry.path(), folder).string(), readFile(entry.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(Make, SampleSourceMakesTheSampleCatalogue) {
+    guiApplication();
+    TempDir folder;
+    TCheckReport made;
+    ASSERT_TRUE(MakeCatalogue(KOMA_SAMPLE_SOURCE_DIR, systemPath(folder.path() / "out"), made))
+        << errors(made);
+    // The sample's pictures are already GIFs of their boxes: none is reduced again.
+    EXPECT_TRUE(made.Findings().empty()) << made.Text();
+    const TCheckReport checked = CheckCatalogue(systemPath(folder.path() / "out"), "koma");
+    EXPECT_TRUE(checked.Findings().empty()) << checked.Text();
+    // Every picture and text as the committed generator writes them.
+    for (const auto& entry : fs::directory_iterator(fs::path(KOMA_DEMO_DIR) / "Data"))
+        EXPECT_EQ(readFile(entry.path()),
+                  readFile(folder.path() / "out" / "Data" / entry.path().filename()))
+            << entry.path().filename();
+    // And every screen as the viewer paints it on each.
+    for (const auto& [catalogue, sheets] :
+         {std::pair{std::string(KOMA_DEMO_DIR), folder.path() / "demo-sheets"},
+          std::pair{systemPath(folder.path() / "out"), folder.path() / "made-sheets"}}) {
+        const TCatalogue viewer(catalogue, "koma");
+        WritePreviews(viewer, systemPath(sheets));
+    }
+    const auto demo = contents(folder.path() / "demo-sheets");
+    EXPECT_EQ(demo.size(), 7u);
+    EXPECT_TRUE(demo == contents(folder.path() / "made-sheets"));
+}
+
+TEST(Make, SameSourceSameBytes) {
+    guiApplication();
+    TempDir folder;
+    copySource(folder);
+    // A photograph and a text with CR LF, so that reduction and conversion both run.
+    QImage photo(900, 700, QImage::Format_RGB32);
+    std::mt19937 noise(7);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y,
+                           qRgb((x * 255 / 900 + static_cast<int>(noise() % 9)) % 256,
+                                (y * 255 / 700 + static_cast<int>(noise() % 9)) % 256,
+                                ((x + y) * 255 / 1600) % 256));
+    ASSERT_TRUE(photo.save(QString::fromStdString(systemPath(folder.path() / "source/photo.png"))));
+    std::string toml = readFile(folder.path() / "source/catalogue.toml");
+    toml.replace(toml.find("pictures/C0101.gif"), 18, "photo.png");
+    folder.write("source/catalogue.toml", toml);
+    const std::string source = systemPath(folder.path() / "source");
+    TCheckReport first, second;
+    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "one"), first)) << errors(first);
+    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "two"), second));
+    EXPECT_TRUE(contents(folder.path() / "one") == contents(folder.path() / "two"));
+    EXPECT_NE(readFile(folder.path() / "one/Data/C0101.gif"),
+              readFile(fs::path(KOMA_DEMO_DIR) / "Data/C0101.gif"));
+}
+
+// One mistake in a copy of the sample's source, and the error it gives.
+struct BrokenSource {
+    const char* name;
+    std::function<void(const TempDir&)> damage;
+    const char* kind;
+    const char* file;
+    int line;
+    const char* message; // a part of the message
+};
+
+std::function<void(const TempDir&)> edit(std::string from, std::string to) {
+    return [from, to](const TempDir& folder) {
+        std::string toml = readFile(folder.path() / "source/catalogue.toml");
+        const std::size_t at = toml.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        toml.replace(at, from.size(), to);
+        folder.write("source/catalogue.toml", toml);
+    };
+}
+
+std::function<void(const TempDir&)> write(std::string name, std::string bytes) {
+    return [name, bytes](const TempDir& folder) { folder.write("source/" + name, bytes); };
+}
+
+std::string seventhComic() {
+    return "\n[[comic]]\nthumbnail = \"pictures/Ph01.gif\"\ntitle_picture = "
+           "\"pictures/Title01.gif\"\npages = [\"pictures/C0101.gif\", \"pictures/C0102.gif\", "
+           "\"pictures/C0103.gif\", \"pictures/C0104.gif\"]\ndata = \"texts/Data01.txt\"\n"
+           "story = \"texts/Story01.txt\"\nbuy = \"texts/Buy01.txt\"\nx = 1\ny = 1\n";
+}
+
+// Lines of the sample's catalogue.toml: 2 the title, 3 the opening, 11 the
+// first [[comic]], 12 its thumbnail, 14 its pages, 15 its data, 18 its x;
+// the sixth comic ends at 69.
+const BrokenSource brokenSources[] = {
+    {"MissingPicture", [](const TempDir& f) { fs::remove(f.path() / "source/pictures/Ph01.gif"); },
+     "make.missing-file", "catalogue.toml", 12, "pictures/Ph01.gif"},
+    {"PictureThatIsNoPicture", write("pictures/Shl00.gif", "GIF, but no picture"),
+     "make.unreadable-picture", "catalogue.toml", 3, "pictures/Shl00.gif"},
+    {"MissingText", [](const TempDir& f) { fs::remove(f.path() / "source/texts/Data01.txt"); },
+     "make.missing-file", "catalogue.toml", 15, "texts/Data01.txt"},
+    {"FolderForAPicture",
+     [](const TempDir& f) {
+         fs::remove(f.path() / "source/pictures/Shl00.gif");
+         fs::create_directory(f.path() / "source/pictures/Shl00.gif");
+     },
+     "make.not-a-file", "catalogue.toml", 3, "pictures/Shl00.gif"},
+    {"UnknownKey", edit("x = 84", "x = 84\nz = 1"), "make.manifest", "catalogue.toml", 19, "「z」"},
+    {"SevenComics",
+     [](const TempDir& f) {
+         f.write("source/catalogue.toml",
+                 readFile(f.path() / "source/catalogue.toml") + seventhComic());
+     },
+     "make.manifest", "catalogue.toml", 71, "6 つまで"},
+    {"ThreePages", edit(", \"pictures/C0104.gif\"]", "]"), "make.manifest", "catalogue.toml", 14,
+     "4 ページ"},
+    {"UnknownFit",
+     edit("opening = \"pictures/Shl00.gif\"",
+          "opening = { file = \"pictures/Shl00.gif\", fit = \"stretch\" }"),
+     "make.manifest", "catalogue.toml", 3, "stretch"},
+    {"BadColour",
+     edit("opening = \"pictures/Shl00.gif\"",
+          "opening = { file = \"pictures/Shl00.gif\", background = \"red\" }"),
+     "make.manifest", "catalogue.toml", 3, "#RRGGBB"},
+    {"NumberAsText", edit("x = 84", "x = \"84\""), "make.manifest", "catalogue.toml", 18, "整数"},
+    {"UnclosedString", edit("\"pictures/Shl00.gif\"", "\"pictures/Shl00.gif"), "make.manifest",
+     "catalogue.toml", 3, "閉じていません"},
+    {"KeyTwice", edit("y = 52", "y = 52\ny = 53"), "make.manifest", "catalogue.toml", 20, "二度"},
+    {"PlaceWithoutTheOther", edit("y = 52\n", "\n"), "make.manifest", "catalogue.toml", 11,
+     "x と y"},
+    {"TextNotUtf8", write("texts/Story02.txt", "\x82\xA0\n"), "make.text-not-cp932",
+     "texts/Story02.txt", 1, "UTF-8"},
+    {"TextOutsideCp932", write("texts/Buy03.txt", "定価\n七百円 \xF0\x9F\x98\x80\n"),
+     "make.text-not-cp932", "texts/Buy03.txt", 2, "U+1F600"},
+    {"TitleOutsideCp932", edit("～試し読み", "\xF0\xA0\xAE\xB7"), "make.title", "catalogue.toml", 2,
+     "U+20BB7"},
+};
+
+void PrintTo(const BrokenSource& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BrokenSourceTest : public testing::TestWithParam<BrokenSource> {};
+
+TEST_P(BrokenSourceTest, ReportsItsMistakeAndWritesNothing) {
+    guiApplication();
+    const BrokenSource& row = GetParam();
+    TempDir folder;
+    copySource(folder);
+    row.damage(folder);
+    // An earlier catalogue stays as it was.
+    folder.write("out/Koma.ini", "earlier");
+    TCheckReport report;
+    EXPECT_FALSE(MakeCatalogue(systemPath(folder.path() / "source"),
+                               systemPath(folder.path() / "out"), report));
+    ASSERT_EQ(report.Count(TSeverity::Error), 1) << errors(report);
+    const TFinding& finding =
+        *std::find_if(report.Findings().begin(), report.Findings().end(),
+                      [](const TFinding& f) { return f.Severity == TSeverity::Error; });
+    EXPECT_EQ(finding.Kind, row.kind);
+    EXPECT_EQ(finding.File, row.file);
+    EXPECT_EQ(finding.Line, row.line);
+    EXPECT_NE(finding.Message.find(row.message), std::string::npos) << finding.Message;
+    EXPECT_EQ(contents(folder.path() / "out"),
+              (std::vector<std::pair<std::string, std::string>>{{"Koma.ini", "earlier"}}));
+    // Nothing is left beside it either.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Make, BrokenSourceTest, testing::ValuesIn(brokenSources),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Make, MistakesAreReportedTogether) {
+    guiApplication();
+    TempDir folder;
+    copySource(folder);
+    fs::remove(folder.path() / "source/pictures/Ph01.gif");
+    fs::remove(folder.path() / "source/texts/Data02.txt");
+    edit("x = 84", "x = 84\nz = 1")(folder);
+    TCheckReport report;
+    EXPECT_FALSE(MakeCatalogue(systemPath(folder.path() / "source"),
+                               systemPath(folder.path() / "out"), report));
+    EXPECT_EQ(report.Count(TSeverity::Error), 3) << errors(report);
+    EXPECT_FALSE(fs::exists(folder.path() / "out"));
+}
+
+// A photograph as a camera gives one: smooth gradients, soft shapes and
+// sensor noise, larger than its box and of another shape.
+QImage photograph(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(12345);
+    std::normal_distribution<double> noise(0, 6);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double u = double(x) / width, v = double(y) / height;
+            const double d = std::hypot(u - 0.6, v - 0.4);
+            const auto level = [&](double value) {
+                return std::clamp(static_cast<int>(value + noise(random)), 0, 255);
+            };
+            image.setPixel(x, y,
+                           qRgb(level(60 + 150 * u + 40 * std::sin(9 * v)),
+                                level(200 * (1 - v) * (d < 0.25 ? 0.6 : 1.0) + 30),
+                                level(120 + 100 * std::cos(6 * d))));
+        }
+    return image;
+}
+
+TEST(MakePicture, PhotographBecomesAGifOfItsBoxWithinTheStatedQuality) {
+    guiApplication();
+    TempDir folder;
+    const std::string path = systemPath(folder.path() / "photo.png");
+    ASSERT_TRUE(photograph(1000, 1500).save(QString::fromStdString(path)));
+    const TPictureSource cover;
+    const TMadePicture made = MakePicture(path, cover, 296, 420);
+    EXPECT_FALSE(made.Unchanged);
+    EXPECT_GE(made.Psnr, LowQualityPsnr);
+    EXPECT_LT(made.Psnr, 100.0); // a photograph loses something in 256 colours
+    const GifFacts facts = InspectGif(made.Gif);
+    EXPECT_TRUE(facts.FirstImageDecodes);
+    EXPECT_EQ(facts.Width, 296);
+    EXPECT_EQ(facts.Height, 420);
+    EXPECT_EQ(facts.ImageCount, 1);
+    // Judged apart from the code's own figure: against Qt's smooth scaling of
+    // the middle of the photograph (cover cuts its top and bottom).
+    const QImage expected = photograph(1000, 1500)
+                                .copy(0, (1500 - 1419) / 2, 1000, 1419)
+                                .scaled(296, 420, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    TBitmap shown;
+    LoadGifBytes(made.Gif, shown);
+    double squares = 0;
+    for (int y = 0; y < 420; ++y)
+        for (int x = 0; x < 296; ++x) {
+            const TRGBQuad p = shown.Pixel(x, y);
+            const QRgb q = expected.pixel(x, y);
+            for (const double d :
+                 {double(p.Red) - qRed(q), double(p.Green) - qGreen(q), double(p.Blue) - qBlue(q)})
+                squares += d * d;
+        }
+    EXPECT_GE(10 * std::log10(255.0 * 255 / (squares / (3.0 * 296 * 420))), LowQualityPsnr);
+}
+
+TEST(MakePicture, ContainLeavesTheBackgroundAroundThePicture) {
+    guiApplication();
+    TempDir folder;
+    const std::string path = systemPath(folder.path() / "wide.png");
+    QImage wide(400, 100, QImage::Format_RGB32);
+    wide.fill(qRgb(0, 200, 0));
+    ASSERT_TRUE(wide.save(QString::fromStdString(path)));
+    TPictureSource contain;
+    contain.Fit = TFit::Contain;
+    contain.Background = {255, 0, 255};
+    TBitmap shown;
+    LoadGifBytes(MakePicture(path, contain, 200, 200).Gif, shown);
+    ASSERT_EQ(shown.Width(), 200);
+    // 400 × 100 in 200 × 200 is 200 × 50, from row 75 to row 124.
+    for (const auto& [y, green] : {std::pair{0, false}, std::pair{74, false}, std::pair{75, true},
+                                   std::pair{124, true}, std::pair{125, false}}) {
+        const TRGBQuad pixel = shown.Pixel(100, y);
+        EXPECT_EQ(pixel, (green ? TRGBQuad{0, 200, 0, 0} : TRGBQuad{255, 0, 255, 0}))
+            << "row " << y;
+    }
+    // Cover fills the box with the picture's middle.
+    TBitmap covered;
+    LoadGifBytes(MakePicture(path, TPictureSource{}, 200, 200).Gif, covered);
+    EXPECT_EQ(covered.Pixel(0, 0), (TRGBQuad{0, 200, 0, 0}));
+}
+
+TEST(MakePicture, AGifAlreadyRightPassesUnchangedAndOneOfAnotherSizeDoesNot) {
+    guiApplication();
+    TempDir folder;
+    const std::string gif = twoColourGif(30, 20);
+    const std::string path = folder.write("right.gif", gif);
+    const TMadePicture same = MakePicture(path, {}, 30, 20);
+    EXPECT_TRUE(same.Unchanged);
+    EXPECT_EQ(same.Gif, gif);
+    const TMadePicture other = MakePicture(path, {}, 31, 20);
+    EXPECT_FALSE(other.Unchanged);
+    EXPECT_EQ(InspectGif(other.Gif).Width, 31);
+}
+
+TEST(MakePicture, AFileThatIsNoPictureIsRefused) {
+    guiApplication();
+    TempDir folder;
+    for (const std::string& bytes :
+         {std::string("not a picture"), std::string("\x89PNG\r\n\x1a\n")})
+        EXPECT_THROW(MakePicture(folder.write("bad.png", bytes), {}, 10, 10), TPictureError);
+}
+
+TEST(ConvertText, ShiftJisWithCrLf) {
+    struct Case {
+        const char* utf8;
+        const char* sjis;
+    } cases[] = {
+        {"", ""},
+        {"a\nb", "a\r\nb"},
+        {"a\r\nb\rc\n", "a\r\nb\r\nc\r\n"},
+        {"\xEF\xBB\xBF"
+         "あ",
+         "\x82\xA0"},
+        {"～－", "\x81\x60\x81\x7C"},
+    };
+    for (const Case& c : cases) {
+        TCheckReport report;
+        EXPECT_EQ(ConvertText("t.txt", c.utf8, report), std::optional<std::string>(c.sjis))
+            << c.utf8;
+        EXPECT_TRUE(report.Findings().empty());
+    }
+}
+
+TEST(ConvertText, ACharacterOutsideCodePage932IsRefusedWithItsPlace) {
+    TCheckReport report;
+    EXPECT_EQ(ConvertText("story.txt", "一行目\nあい\xF0\xA0\xAE\xB7う\n", report), std::nullopt);
+    ASSERT_EQ(report.Findings().size(), 1u);
+    const TFinding& finding = report.Findings()[0];
+    EXPECT_EQ(finding.Severity, TSeverity::Error);
+    EXPECT_EQ(finding.File, "story.txt");
+    EXPECT_EQ(finding.Line, 2);
+    EXPECT_EQ(finding.Column, 3);
+    EXPECT_NE(finding.Message.find("「\xF0\xA0\xAE\xB7」（U+20BB7）"), std::string::npos)
+        << finding.Message;
+}
+
+TEST(ConvertText, ACharacterOnlyWindowsHasGetsANote) {
+    TCheckReport report;
+    EXPECT_TRUE(ConvertText("data.txt", "作者\n第①話", report));
+    ASSERT_EQ(report.Findings().size(), 1u);
+    EXPECT_EQ(report.Findings()[0].Severity, TSeverity::Note);
+    EXPECT_EQ(report.Findings()[0].Line, 2);
+    EXPECT_EQ(report.Findings()[0].Column, 2);
+}
+
+TEST(ConvertText, ATextOverTheTextBoxIsRefused) {
+    TCheckReport fits, over;
+    EXPECT_TRUE(ConvertText("t.txt", std::string(32767, 'a') + std::string(16384, '\n'), fits));
+    EXPECT_EQ(ConvertText("t.txt", std::string(32768, 'a') + std::string(16384, '\n'), over),
+              std::nullopt);
+    EXPECT_EQ(over.Count(TSeverity::Error), 1);
+}
+
+} // namespace
