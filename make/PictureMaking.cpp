@@ -1,6 +1,7 @@
 #include "PictureMaking.h"
 
 #include "Bitmap.h"
+#include "FileSystem.h"
 #include "GifLoader.h"
 #include "GifWriter.h"
 
@@ -257,12 +258,11 @@ void readWithQt(const std::string& path, int width, int height, TFit fit, TRgb b
 }
 
 std::optional<std::string> unchangedGif(const std::string& path, int width, int height) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes(GifReadLimit + 1, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() > GifReadLimit)
+    // A GIF longer than the viewer reads is never passed on as it is.
+    const FileContents contents = ReadFileHead(path, GifReadLimit + 1);
+    if (contents.Status != FileStatus::Read || contents.Bytes.size() > GifReadLimit)
         return std::nullopt;
+    const std::string& bytes = contents.Bytes;
     const GifFacts facts = InspectGif(bytes);
     if (facts.FirstImageDecodes && facts.Width == width && facts.Height == height &&
         facts.ImageCount == 1 && !facts.TransparentIndex) {
