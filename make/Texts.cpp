@@ -102,11 +102,5 @@ std::optional<std::string> ConvertText(const std::string& name, std::string_view
                         " バイトで、テキスト欄の 65,535 バイトを超えます"});
         return std::nullopt;
     }
-    if (const std::optional<OutsideJis> outside = FirstOutsideJisX0208(converted))
-        report.Add({TSeverity::Note, "text.outside-jis-x-0208", name, outside->Place.Line,
-                    outside->Place.Column,
-                    "「" + outside->Utf8 +
-                        "」は Windows の Shift-JIS にしかない文字です。ほかの Shift-JIS "
-                        "の読み手では化けることがあります"});
     return converted;
 }

@@ -13,8 +13,9 @@ class TCheckReport;
 // order mark at its start is dropped. Errors in `report`, each with its line
 // and column (in characters): a byte that is no UTF-8, a character that code
 // page 932 cannot hold (with the character and its code), a text over the
-// text box's 65,535 bytes once converted; nullopt then. A note for the first
-// character that only Windows' Shift-JIS has, as koma-check gives it.
+// text box's 65,535 bytes once converted; nullopt then. Characters that only
+// Windows' Shift-JIS has are converted: koma-check's own check of the
+// catalogue made gives its note on them.
 std::optional<std::string> ConvertText(const std::string& name, std::string_view utf8,
                                        TCheckReport& report);
 

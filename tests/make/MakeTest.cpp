@@ -373,13 +373,24 @@ TEST(ConvertText, ACharacterOutsideCodePage932IsRefusedWithItsPlace) {
         << finding.Message;
 }
 
-TEST(ConvertText, ACharacterOnlyWindowsHasGetsANote) {
-    TCheckReport report;
-    EXPECT_TRUE(ConvertText("data.txt", "作者\n第①話", report));
-    ASSERT_EQ(report.Findings().size(), 1u);
-    EXPECT_EQ(report.Findings()[0].Severity, TSeverity::Note);
-    EXPECT_EQ(report.Findings()[0].Line, 2);
-    EXPECT_EQ(report.Findings()[0].Column, 2);
+TEST(Make, ACharacterOnlyWindowsHasGetsKomaChecksNote) {
+    guiApplication();
+    TempDir folder;
+    copySource(folder);
+    folder.write("source/texts/Data01.txt", "作者\n第①話\n");
+    TCheckReport made;
+    ASSERT_TRUE(MakeCatalogue(systemPath(folder.path() / "source"),
+                              systemPath(folder.path() / "out"), made))
+        << errors(made);
+    EXPECT_EQ(readFile(folder.path() / "out/Data/Data01.txt"), "作者\r\n第①話\r\n"_sjis);
+    const TCheckReport checked = CheckCatalogue(systemPath(folder.path() / "out"), "koma");
+    ASSERT_EQ(checked.Findings().size(), 1u) << checked.Text();
+    const TFinding& note = checked.Findings()[0];
+    EXPECT_EQ(note.Severity, TSeverity::Note);
+    EXPECT_EQ(note.Kind, "text.outside-jis-x-0208");
+    EXPECT_EQ(note.File, "Data/Data01.txt");
+    EXPECT_EQ(note.Line, 2);
+    EXPECT_EQ(note.Column, 2);
 }
 
 TEST(ConvertText, ATextOverTheTextBoxIsRefused) {
