@@ -160,7 +160,8 @@ std::string MakeSettings(const TManifest& manifest, TCheckReport& report) {
     const int gapX = (Places::ScreenWidth - columns * width) / (columns + 1);
     const int gapY = (Places::SelectionQuit.Top - rows * height) / (rows + 1);
     const bool grid = count > 0 && !manifest.Comics.front().X;
-    if (grid && (gapX < 0 || gapY < 0))
+    if (grid &&
+        (columns * width > Places::ScreenWidth || rows * height > Places::SelectionQuit.Top))
         manifestError(report, manifest.Comics.front().Place, "make.grid",
                       "サムネイル（" + std::to_string(width) + " × " + std::to_string(height) +
                           "）が " + std::to_string(columns) + " 列 " + std::to_string(rows) +
@@ -245,8 +246,11 @@ TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& repo
             continue;
         }
         if (!job.Made->Unchanged) {
-            const std::string quality = "「" + job.Source->File + "」を 256 色にした画質は PSNR " +
-                                        qualityText(job.Made->Psnr) + " dB です";
+            const std::string quality =
+                std::isinf(job.Made->Psnr)
+                    ? "「" + job.Source->File + "」は 256 色以内で、色を減らさずに GIF にしました"
+                    : "「" + job.Source->File + "」を 256 色にした画質は PSNR " +
+                          qualityText(job.Made->Psnr) + " dB です";
             if (job.Made->Psnr < LowQualityPsnr)
                 report.Add({TSeverity::Warning, "make.low-quality", job.Name, 0, 0,
                             quality + "（" + qualityText(LowQualityPsnr) +

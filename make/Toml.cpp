@@ -356,7 +356,7 @@ private:
             isBareKeyChar(peek()))
             fail("整数のほかの数は使えません");
         if (!negative && value == std::numeric_limits<std::int64_t>::min())
-            fail("数が大きすぎます");
+            throw TTomlError(result.Line, result.Column, "数が大きすぎます");
         result.Number = negative ? value : -value;
     }
 

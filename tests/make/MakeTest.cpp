@@ -12,6 +12,7 @@
 #include "Previews.h"
 #include "TempDir.h"
 #include "Texts.h"
+#include "Toml.h"
 
 #include <QImage>
 #include <filesystem>
@@ -399,6 +400,176 @@ TEST(ConvertText, ATextOverTheTextBoxIsRefused) {
     EXPECT_EQ(ConvertText("t.txt", std::string(32768, 'a') + std::string(16384, '\n'), over),
               std::nullopt);
     EXPECT_EQ(over.Count(TSeverity::Error), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Toml, ValuesAsWritten) {
+    const TTomlValue root = ParseToml("\xEF\xBB\xBF# a comment\n"
+                                      "a = \"x\\ty\\u3042\\U0001F600\\\"\"  # after\n"
+                                      "b = 'C:\\path'\n"
+                                      "c = -1_000\n"
+                                      "d = [1, 2,\n  3, ]\n"
+                                      "e = { f = true, g = \"h\" }\r\n"
+                                      "[t]\n"
+                                      "k = +9223372036854775807\n"
+                                      "[[r]]\n[[r]]\nm = false\n");
+    EXPECT_EQ(root.Find("a")->Text, "x\ty\xE3\x81\x82\xF0\x9F\x98\x80\"");
+    EXPECT_EQ(root.Find("a")->Line, 2);
+    EXPECT_EQ(root.Find("a")->Column, 5);
+    EXPECT_EQ(root.Find("b")->Text, "C:\\path");
+    EXPECT_EQ(root.Find("c")->Number, -1000);
+    ASSERT_EQ(root.Find("d")->Items.size(), 3u);
+    EXPECT_EQ(root.Find("d")->Items[2].Number, 3);
+    EXPECT_EQ(root.Find("d")->Items[2].Line, 6);
+    EXPECT_TRUE(root.Find("e")->Find("f")->Flag);
+    EXPECT_EQ(root.Find("e")->Find("g")->Text, "h");
+    EXPECT_EQ(root.Find("t")->Find("k")->Number, INT64_MAX);
+    ASSERT_EQ(root.Find("r")->Items.size(), 2u);
+    EXPECT_FALSE(root.Find("r")->Items[1].Find("m")->Flag);
+    EXPECT_EQ(root.Find("r")->Items[1].Line, 11);
+}
+
+TEST(Toml, MistakesAtTheirPlace) {
+    struct Case {
+        const char* text;
+        int line, column;
+    } cases[] = {
+        {"a = 1\nb = \n", 2, 5},             // no value
+        {"a = 1 2\n", 1, 7},                 // more after the value
+        {"a.b = 1\n", 1, 2},                 // a dotted key
+        {"\"a\" = 1\n", 1, 1},               // a quoted key
+        {"a = 1\na = 2\n", 2, 1},            // a key twice
+        {"[t]\n[t]\n", 2, 1},                // a table twice
+        {"a = 1\n[a]\n", 2, 1},              // a table over a key
+        {"a = \"x\n", 1, 7},                 // a string not closed
+        {"a = \"\\q\"\n", 1, 7},             // an unknown escape
+        {"a = \"\"\"x\"\"\"\n", 1, 6},       // a multi-line string
+        {"a = 1.5\n", 1, 6},                 // a float
+        {"a = 0x10\n", 1, 6},                // hexadecimal
+        {"a = 012\n", 1, 5},                 // a leading zero
+        {"a = 1__0\n", 1, 7},                // two underscores
+        {"a = 9223372036854775808\n", 1, 5}, // one past the largest
+        {"a = [1 2]\n", 1, 8},               // no comma
+        {"a = tru\n", 1, 5},                 // not a boolean
+        {"a = \"\xC3\x28\"\n", 1, 6},        // no UTF-8
+        {"a = 1\rb = 2\n", 1, 7},            // a lone CR
+        {"[t\n", 1, 3},                      // a header not closed
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseToml(c.text);
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const TTomlError& error) {
+            EXPECT_EQ(error.Line, c.line) << c.text << ": " << error.what();
+            EXPECT_EQ(error.Column, c.column) << c.text << ": " << error.what();
+        }
+    }
+}
+
+TEST(MakeSettings, EveryKeyTheManifestGivesAndNothingElse) {
+    TManifest manifest;
+    manifest.Title = " 見本 ";
+    manifest.ThumbnailWidth = 120;
+    manifest.Comics.resize(2);
+    manifest.Comics[0].X = 10;
+    manifest.Comics[0].Y = -20;
+    manifest.Comics[1].X = 300;
+    manifest.Comics[1].Y = 40;
+    TCheckReport report;
+    EXPECT_EQ(MakeSettings(manifest, report),
+              "[Application]\r\nTitle=\" 見本 \"\r\nMaxComicNum=2\r\n\r\n[FileName]\r\n"
+              "Data1=Data01.txt\r\nStory1=Story01.txt\r\nData2=Data02.txt\r\nStory2=Story02.txt\r\n"
+              "\r\n[Size]\r\nWidth=120\r\n\r\n[Position]\r\nComic1_X=10\r\nComic1_Y=-20\r\n"
+              "Comic2_X=300\r\nComic2_Y=40\r\n"_sjis);
+    EXPECT_TRUE(report.Findings().empty());
+    // No title, no size: none written, the viewer's defaults stand.
+    TManifest bare;
+    bare.Comics.resize(1);
+    EXPECT_EQ(MakeSettings(bare, report), "[Application]\r\nMaxComicNum=1\r\n\r\n[FileName]\r\n"
+                                          "Data1=Data01.txt\r\nStory1=Story01.txt\r\n\r\n"
+                                          "[Position]\r\nComic1_X=252\r\nComic1_Y=126\r\n");
+}
+
+TEST(MakeSettings, TitlesThatTheReadWouldChangeAreQuotedOrRefused) {
+    struct Case {
+        const char* title;
+        const char* written; // "" when refused
+    } cases[] = {
+        {"\"A\"", "Title=\"\"A\"\"\r\n"},
+        {"'A'", "Title=\"'A'\"\r\n"},
+        {"A\"", "Title=A\"\r\n"},
+        {"", "Title=\r\n"},
+        {"a\nb", ""},
+    };
+    for (const Case& c : cases) {
+        TManifest manifest;
+        manifest.Title = c.title;
+        manifest.Comics.resize(1);
+        TCheckReport report;
+        const std::string ini = MakeSettings(manifest, report);
+        if (*c.written == '\0') {
+            EXPECT_EQ(ini, "") << c.title;
+            EXPECT_EQ(report.Count(TSeverity::Error), 1) << c.title;
+        } else {
+            EXPECT_NE(ini.find(c.written), std::string::npos) << c.title << "\n" << ini;
+        }
+    }
+    TManifest longest, over;
+    longest.Title = std::string(1023, 'a');
+    over.Title = std::string(1022, 'a') + "あ";
+    longest.Comics.resize(1);
+    over.Comics.resize(1);
+    TCheckReport fits, cut;
+    EXPECT_NE(MakeSettings(longest, fits), "");
+    EXPECT_EQ(MakeSettings(over, cut), "");
+    EXPECT_EQ(cut.Count(TSeverity::Error), 1);
+}
+
+// The automatic grid, for every count of comics and thumbnails of the
+// default size and larger: koma-check finds nothing to say of the places.
+TEST(MakeSettings, TheGridFitsTheSelectionScreen) {
+    guiApplication();
+    for (int count = 1; count <= 6; ++count)
+        for (const int height : {134, 180}) {
+            TManifest manifest;
+            manifest.ThumbnailHeight = height;
+            manifest.Comics.resize(static_cast<std::size_t>(count));
+            TCheckReport report;
+            TempDir folder;
+            folder.write("Koma.ini", MakeSettings(manifest, report));
+            ASSERT_TRUE(report.Findings().empty());
+            const TCheckReport checked = CheckCatalogue(systemPath(folder.path()), "koma");
+            for (const TFinding& finding : checked.Findings())
+                EXPECT_FALSE(finding.Kind.starts_with("settings."))
+                    << count << " comics, " << height << ": " << finding.Message;
+        }
+    TManifest tooLarge;
+    tooLarge.ThumbnailWidth = 201;
+    tooLarge.Comics.resize(3);
+    TCheckReport report;
+    EXPECT_EQ(MakeSettings(tooLarge, report), "");
+    EXPECT_EQ(report.Findings().at(0).Kind, "make.grid");
+}
+
+TEST(MakePicture, TransparencyShowsTheBackground) {
+    guiApplication();
+    TempDir folder;
+    QImage half(40, 20, QImage::Format_ARGB32);
+    half.fill(qRgba(0, 0, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            half.setPixel(x, y, qRgba(0, 0, 255, 255));
+    const std::string path = systemPath(folder.path() / "half.png");
+    ASSERT_TRUE(half.save(QString::fromStdString(path)));
+    TPictureSource source;
+    source.Background = {250, 250, 0};
+    TBitmap shown;
+    LoadGifBytes(MakePicture(path, source, 40, 20).Gif, shown);
+    EXPECT_EQ(shown.Pixel(5, 10), (TRGBQuad{0, 250, 250, 0}));
+    EXPECT_EQ(shown.Pixel(35, 10), (TRGBQuad{255, 0, 0, 0}));
 }
 
 } // namespace
