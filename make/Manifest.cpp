@@ -32,7 +32,7 @@ public:
                 std::string list;
                 for (const std::string_view key : known)
                     list += (list.empty() ? "" : ", ") + std::string(key);
-                error(value,
+                error(TManifestPlace{value.KeyLine, value.KeyColumn},
                       where + "にキー「" + name + "」はありません（使えるキー: " + list + "）");
             }
         }

@@ -175,6 +175,8 @@ private:
         expect('=', "キーと値の間");
         skipBlanks();
         TTomlValue item = value();
+        item.KeyLine = line;
+        item.KeyColumn = column;
         if (table.Find(name) != nullptr)
             throw TTomlError(line, column, "キー「" + name + "」が二度あります");
         table.Entries.emplace_back(name, std::move(item));

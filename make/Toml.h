@@ -33,6 +33,9 @@ struct TTomlValue {
     // 1-based, the column counted in characters.
     int Line = 0;
     int Column = 0;
+    // Where its key stands, for a value that is a table's entry.
+    int KeyLine = 0;
+    int KeyColumn = 0;
 
     // The entry of `key`, or nullptr.
     const TTomlValue* Find(std::string_view key) const;

@@ -115,7 +115,7 @@ struct BrokenSource {
     std::function<void(const TempDir&)> damage;
     const char* kind;
     const char* file;
-    int line;
+    int line, column;
     const char* message; // a part of the message
 };
 
@@ -145,46 +145,49 @@ std::string seventhComic() {
 // the sixth comic ends at 69.
 const BrokenSource brokenSources[] = {
     {"MissingPicture", [](const TempDir& f) { fs::remove(f.path() / "source/pictures/Ph01.gif"); },
-     "make.missing-file", "catalogue.toml", 12, "pictures/Ph01.gif"},
+     "make.missing-file", "catalogue.toml", 12, 13, "pictures/Ph01.gif"},
     {"PictureThatIsNoPicture", write("pictures/Shl00.gif", "GIF, but no picture"),
-     "make.unreadable-picture", "catalogue.toml", 3, "pictures/Shl00.gif"},
+     "make.unreadable-picture", "catalogue.toml", 3, 11, "pictures/Shl00.gif"},
     {"MissingText", [](const TempDir& f) { fs::remove(f.path() / "source/texts/Data01.txt"); },
-     "make.missing-file", "catalogue.toml", 15, "texts/Data01.txt"},
+     "make.missing-file", "catalogue.toml", 15, 8, "texts/Data01.txt"},
     {"FolderForAPicture",
      [](const TempDir& f) {
          fs::remove(f.path() / "source/pictures/Shl00.gif");
          fs::create_directory(f.path() / "source/pictures/Shl00.gif");
      },
-     "make.not-a-file", "catalogue.toml", 3, "pictures/Shl00.gif"},
-    {"UnknownKey", edit("x = 84", "x = 84\nz = 1"), "make.manifest", "catalogue.toml", 19, "「z」"},
+     "make.not-a-file", "catalogue.toml", 3, 11, "pictures/Shl00.gif"},
+    {"UnknownKey", edit("x = 84", "x = 84\nz = 1"), "make.manifest", "catalogue.toml", 19, 1,
+     "「z」"},
     {"SevenComics",
      [](const TempDir& f) {
          f.write("source/catalogue.toml",
                  readFile(f.path() / "source/catalogue.toml") + seventhComic());
      },
-     "make.manifest", "catalogue.toml", 71, "6 つまで"},
-    {"ThreePages", edit(", \"pictures/C0104.gif\"]", "]"), "make.manifest", "catalogue.toml", 14,
+     "make.manifest", "catalogue.toml", 71, 1, "6 つまで"},
+    {"ThreePages", edit(", \"pictures/C0104.gif\"]", "]"), "make.manifest", "catalogue.toml", 14, 9,
      "4 ページ"},
     {"UnknownFit",
      edit("opening = \"pictures/Shl00.gif\"",
           "opening = { file = \"pictures/Shl00.gif\", fit = \"stretch\" }"),
-     "make.manifest", "catalogue.toml", 3, "stretch"},
+     "make.manifest", "catalogue.toml", 3, 48, "stretch"},
     {"BadColour",
      edit("opening = \"pictures/Shl00.gif\"",
           "opening = { file = \"pictures/Shl00.gif\", background = \"red\" }"),
-     "make.manifest", "catalogue.toml", 3, "#RRGGBB"},
-    {"NumberAsText", edit("x = 84", "x = \"84\""), "make.manifest", "catalogue.toml", 18, "整数"},
+     "make.manifest", "catalogue.toml", 3, 55, "#RRGGBB"},
+    {"NumberAsText", edit("x = 84", "x = \"84\""), "make.manifest", "catalogue.toml", 18, 5,
+     "整数"},
     {"UnclosedString", edit("\"pictures/Shl00.gif\"", "\"pictures/Shl00.gif"), "make.manifest",
-     "catalogue.toml", 3, "閉じていません"},
-    {"KeyTwice", edit("y = 52", "y = 52\ny = 53"), "make.manifest", "catalogue.toml", 20, "二度"},
-    {"PlaceWithoutTheOther", edit("y = 52\n", "\n"), "make.manifest", "catalogue.toml", 11,
+     "catalogue.toml", 3, 30, "閉じていません"},
+    {"KeyTwice", edit("y = 52", "y = 52\ny = 53"), "make.manifest", "catalogue.toml", 20, 1,
+     "二度"},
+    {"PlaceWithoutTheOther", edit("y = 52\n", "\n"), "make.manifest", "catalogue.toml", 11, 1,
      "x と y"},
     {"TextNotUtf8", write("texts/Story02.txt", "\x82\xA0\n"), "make.text-not-cp932",
-     "texts/Story02.txt", 1, "UTF-8"},
+     "texts/Story02.txt", 1, 1, "UTF-8"},
     {"TextOutsideCp932", write("texts/Buy03.txt", "定価\n七百円 \xF0\x9F\x98\x80\n"),
-     "make.text-not-cp932", "texts/Buy03.txt", 2, "U+1F600"},
+     "make.text-not-cp932", "texts/Buy03.txt", 2, 5, "U+1F600"},
     {"TitleOutsideCp932", edit("～試し読み", "\xF0\xA0\xAE\xB7"), "make.title", "catalogue.toml", 2,
-     "U+20BB7"},
+     9, "U+20BB7"},
 };
 
 void PrintTo(const BrokenSource& row, std::ostream* out) {
@@ -211,6 +214,7 @@ TEST_P(BrokenSourceTest, ReportsItsMistakeAndWritesNothing) {
     EXPECT_EQ(finding.Kind, row.kind);
     EXPECT_EQ(finding.File, row.file);
     EXPECT_EQ(finding.Line, row.line);
+    EXPECT_EQ(finding.Column, row.column);
     EXPECT_NE(finding.Message.find(row.message), std::string::npos) << finding.Message;
     EXPECT_EQ(contents(folder.path() / "out"),
               (std::vector<std::pair<std::string, std::string>>{{"Koma.ini", "earlier"}}));
