@@ -8,6 +8,7 @@
 #include "GifLoader.h"
 #include "GifWriter.h"
 #include "GuiApplication.h"
+#include "Manifest.h"
 #include "PictureMaking.h"
 #include "Previews.h"
 #include "TempDir.h"
@@ -471,6 +472,24 @@ TEST(Toml, MistakesAtTheirPlace) {
             EXPECT_EQ(error.Column, c.column) << c.text << ": " << error.what();
         }
     }
+}
+
+// The README's complete example is a manifest as koma-make reads it.
+TEST(Manifest, TheReadmesExampleReadsWithoutAMistake) {
+    const std::string readme = readFile(KOMA_README);
+    const std::size_t start = readme.find("```toml\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("```\n", start + 8);
+    TCheckReport report;
+    const TManifest manifest = ReadManifest(readme.substr(start + 8, end - start - 8), report);
+    EXPECT_TRUE(report.Findings().empty()) << report.Text();
+    ASSERT_EQ(manifest.Comics.size(), 2u);
+    EXPECT_EQ(manifest.Shelf.Fit, TFit::Contain);
+    EXPECT_EQ(manifest.Shelf.Background, (TRgb{0x5c, 0x3a, 0x22}));
+    EXPECT_EQ(manifest.Comics[0].Pages[3].File, "comic1/p4.jpg");
+    EXPECT_EQ(manifest.Comics[0].Pages[3].Background, (TRgb{255, 255, 255}));
+    EXPECT_EQ(manifest.Comics[0].Pages[2].Fit, TFit::Cover);
+    EXPECT_EQ(manifest.Comics[1].X, 252);
 }
 
 TEST(MakeSettings, EveryKeyTheManifestGivesAndNothingElse) {
