@@ -155,8 +155,9 @@ std::string MakeSettings(const TManifest& manifest, TCheckReport& report) {
     }
     ini += "\n[" + std::string(Settings::ThumbnailX.Section) + "]\n";
     // The grid: up to three a row, the gaps equal, above the quit button.
-    const int columns = std::min(count, 3);
-    const int rows = (count + columns - 1) / std::max(columns, 1);
+    // (A manifest without comics, an error of its own, still gets a row.)
+    const int columns = std::clamp(count, 1, 3);
+    const int rows = std::max((count + columns - 1) / columns, 1);
     const int gapX = (Places::ScreenWidth - columns * width) / (columns + 1);
     const int gapY = (Places::SelectionQuit.Top - rows * height) / (rows + 1);
     const bool grid = count > 0 && !manifest.Comics.front().X;
@@ -168,7 +169,7 @@ std::string MakeSettings(const TManifest& manifest, TCheckReport& report) {
                           " 行の自動の並びに入りません。x と y で位置を書いてください");
     for (int n = 1; n <= count; ++n) {
         const TComicSource& comic = manifest.Comics[static_cast<std::size_t>(n - 1)];
-        const int column = (n - 1) % std::max(columns, 1), row = (n - 1) / std::max(columns, 1);
+        const int column = (n - 1) % columns, row = (n - 1) / columns;
         const int x = grid ? gapX + column * (width + gapX) : comic.X.value_or(0);
         const int y = grid ? gapY + row * (height + gapY) : comic.Y.value_or(0);
         ini += Settings::ThumbnailX.Name(n) + "=" + std::to_string(x) + "\n" +

@@ -165,6 +165,12 @@ const BrokenSource brokenSources[] = {
                  readFile(f.path() / "source/catalogue.toml") + seventhComic());
      },
      "make.manifest", "catalogue.toml", 71, 1, "6 つまで"},
+    {"NoComic",
+     [](const TempDir& f) {
+         const std::string toml = readFile(f.path() / "source/catalogue.toml");
+         f.write("source/catalogue.toml", toml.substr(0, toml.find("[[comic]]")));
+     },
+     "make.manifest", "catalogue.toml", 1, 1, "一つもありません"},
     {"ThreePages", edit(", \"pictures/C0104.gif\"]", "]"), "make.manifest", "catalogue.toml", 14, 9,
      "4 ページ"},
     {"UnknownFit",
