@@ -304,6 +304,28 @@ TEST(MakePicture, PhotographBecomesAGifOfItsBoxWithinTheStatedQuality) {
     EXPECT_GE(10 * std::log10(255.0 * 255 / (squares / (3.0 * 296 * 420))), LowQualityPsnr);
 }
 
+// Colours at random, as no picture is: no 256 of them come near, and the
+// report says so for that picture alone.
+TEST(Make, AReductionThatShowsIsWarned) {
+    guiApplication();
+    TempDir folder;
+    copySource(folder);
+    QImage noise(296, 420, QImage::Format_RGB32);
+    std::mt19937 random(3);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xFF000000u);
+    ASSERT_TRUE(noise.save(QString::fromStdString(systemPath(folder.path() / "source/noise.png"))));
+    edit("pictures/C0203.gif", "noise.png")(folder);
+    TCheckReport report;
+    ASSERT_TRUE(MakeCatalogue(systemPath(folder.path() / "source"),
+                              systemPath(folder.path() / "out"), report));
+    ASSERT_EQ(report.Findings().size(), 1u) << report.Text();
+    EXPECT_EQ(report.Findings()[0].Kind, "make.low-quality");
+    EXPECT_EQ(report.Findings()[0].File, "Data/C0203.gif");
+    EXPECT_EQ(report.ExitCode(), 1);
+}
+
 TEST(MakePicture, ContainLeavesTheBackgroundAroundThePicture) {
     guiApplication();
     TempDir folder;
