@@ -234,10 +234,16 @@ void readWithQt(const std::string& path, int width, int height, TFit fit, TRgb b
                 const std::function<void(int, int)>& size, const TRowSink& sink) {
     QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)));
     reader.setDecideFormatFromContent(true);
+    // A camera's photograph says which way up it was taken.
+    reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid() && full.width() > 0 && full.height() > 0 &&
         reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        const double sx = double(width) / full.width(), sy = double(height) / full.height();
+        // The size asked for is the file's, before it is turned; the scale is
+        // the picture's as it shows.
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize shown = turned ? full.transposed() : full;
+        const double sx = double(width) / shown.width(), sy = double(height) / shown.height();
         const double scale = fit == TFit::Cover ? std::max(sx, sy) : std::min(sx, sy);
         // Twice the size needed, so that the last step is still a mean of pixels.
         if (scale < 0.5)

@@ -352,6 +352,39 @@ TEST(MakePicture, ContainLeavesTheBackgroundAroundThePicture) {
     EXPECT_EQ(covered.Pixel(0, 0), (TRGBQuad{0, 200, 0, 0}));
 }
 
+// A camera stores a photograph taken upright as it lay on its sensor, with a
+// note to turn it: the GIF shows it upright.
+TEST(MakePicture, APhotographIsTurnedAsItsFileSays) {
+    guiApplication();
+    TempDir folder;
+    // Wide on the sensor, the left half red, the right blue; turned a quarter
+    // clockwise it stands tall, red on top.
+    QImage sensor(1600, 1000, QImage::Format_RGB32);
+    sensor.fill(qRgb(0, 0, 255));
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 800; ++x)
+            sensor.setPixel(x, y, qRgb(255, 0, 0));
+    const std::string path = systemPath(folder.path() / "upright.jpg");
+    ASSERT_TRUE(sensor.save(QString::fromStdString(path), "jpeg"));
+    // After the start of the image, an Exif segment (big-endian TIFF) whose
+    // one entry is the orientation (0x0112, a SHORT): 6, turn a quarter clockwise.
+    const std::string exif("\xFF\xE1\x00\x22"
+                           "Exif\0\0"
+                           "MM\x00\x2A\x00\x00\x00\x08"
+                           "\x00\x01"
+                           "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                           "\x00\x00\x00\x00",
+                           36);
+    folder.write("upright.jpg", readFile(path).insert(2, exif));
+    TBitmap shown;
+    LoadGifBytes(MakePicture(path, {}, 100, 160).Gif, shown);
+    const TRGBQuad top = shown.Pixel(50, 20), bottom = shown.Pixel(50, 140);
+    EXPECT_GT(top.Red, 200);
+    EXPECT_LT(top.Blue, 60);
+    EXPECT_GT(bottom.Blue, 200);
+    EXPECT_LT(bottom.Red, 60);
+}
+
 TEST(MakePicture, AGifAlreadyRightPassesUnchangedAndOneOfAnotherSizeDoesNot) {
     guiApplication();
     TempDir folder;
