@@ -352,6 +352,29 @@ TEST(MakePicture, ContainLeavesTheBackgroundAroundThePicture) {
     EXPECT_EQ(covered.Pixel(0, 0), (TRGBQuad{0, 200, 0, 0}));
 }
 
+// PNGs of every kind libpng reads a row at a time come out in their colours:
+// grey, 16 bits a channel, a palette, one bit a pixel, with and without alpha.
+TEST(MakePicture, EveryKindOfPngInItsColours) {
+    guiApplication();
+    TempDir folder;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture.setPixel(x, y, x < 4 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    for (const QImage::Format format :
+         {QImage::Format_Grayscale8, QImage::Format_Grayscale16, QImage::Format_Indexed8,
+          QImage::Format_Mono, QImage::Format_RGBA64, QImage::Format_RGB888,
+          QImage::Format_ARGB32}) {
+        const std::string path = systemPath(folder.path() / "kind.png");
+        ASSERT_TRUE(picture.convertToFormat(format).save(QString::fromStdString(path), "png"));
+        TBitmap shown;
+        LoadGifBytes(MakePicture(path, {}, 8, 6).Gif, shown);
+        ASSERT_EQ(shown.Width(), 8) << format;
+        EXPECT_EQ(shown.Pixel(1, 2), (TRGBQuad{0, 0, 0, 0})) << format;
+        EXPECT_EQ(shown.Pixel(6, 3), (TRGBQuad{255, 255, 255, 0})) << format;
+    }
+}
+
 // A camera stores a photograph taken upright as it lay on its sensor, with a
 // note to turn it: the GIF shows it upright.
 TEST(MakePicture, APhotographIsTurnedAsItsFileSays) {
