@@ -14,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -80,14 +81,25 @@ struct TPictureJob {
     std::exception_ptr Failure;
 };
 
+// The pictures already right are taken and the rest made GIFs read back on
+// this thread, the bitmaps' thread; only the reductions run on several.
 void makePictures(std::vector<TPictureJob>& jobs, const std::string& source) {
+    std::vector<TPictureJob*> reduce;
+    for (TPictureJob& job : jobs) {
+        const std::string path = sourcePath(source, job.Source->File).string();
+        if (std::optional<std::string> gif = UnchangedGif(path, job.Width, job.Height))
+            job.Made = TMadePicture{std::move(*gif), true, std::numeric_limits<double>::infinity()};
+        else
+            reduce.push_back(&job);
+    }
+    std::vector<std::optional<TReducedPicture>> reduced(reduce.size());
     std::atomic<std::size_t> next = 0;
     const auto work = [&] {
-        for (std::size_t i; (i = next++) < jobs.size();) {
-            TPictureJob& job = jobs[i];
+        for (std::size_t i; (i = next++) < reduce.size();) {
+            TPictureJob& job = *reduce[i];
             try {
-                job.Made = MakePicture(sourcePath(source, job.Source->File).string(), *job.Source,
-                                       job.Width, job.Height);
+                reduced[i] = ReducePicture(sourcePath(source, job.Source->File).string(),
+                                           *job.Source, job.Width, job.Height);
             } catch (const TPictureError& error) {
                 job.Error = error.what();
             } catch (...) {
@@ -97,13 +109,19 @@ void makePictures(std::vector<TPictureJob>& jobs, const std::string& source) {
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::jthread> pool;
-    for (unsigned t = 1; t < std::min<std::size_t>(threads, jobs.size()); ++t)
+    for (unsigned t = 1; t < std::min<std::size_t>(threads, reduce.size()); ++t)
         pool.emplace_back(work);
     work();
     pool.clear();
-    for (const TPictureJob& job : jobs)
+    for (std::size_t i = 0; i < reduce.size(); ++i) {
+        TPictureJob& job = *reduce[i];
         if (job.Failure)
             std::rethrow_exception(job.Failure);
+        if (reduced[i]) {
+            const double psnr = ShownPsnr(*reduced[i], job.Width, job.Height);
+            job.Made = TMadePicture{std::move(reduced[i]->Gif), false, psnr};
+        }
+    }
 }
 
 std::string qualityText(double psnr) {

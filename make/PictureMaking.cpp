@@ -21,6 +21,7 @@
 #include <optional>
 #include <png.h>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -283,17 +284,23 @@ std::optional<std::string> unchangedGif(const std::string& path, int width, int 
 
 } // namespace
 
-TMadePicture MakePicture(const std::string& path, const TPictureSource& source, int width,
-                         int height) {
+std::optional<std::string> UnchangedGif(const std::string& path, int width, int height) {
+    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
+    char magic[3] = {};
+    if (!file || std::fread(magic, 1, sizeof magic, file.get()) != sizeof magic ||
+        std::string_view(magic, 3) != "GIF")
+        return std::nullopt;
+    file.reset();
+    return unchangedGif(path, width, height);
+}
+
+TReducedPicture ReducePicture(const std::string& path, const TPictureSource& source, int width,
+                              int height) {
     std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         throw TPictureError("ファイルを開けません");
     unsigned char magic[8] = {};
     const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
-    if (got >= 3 && magic[0] == 'G' && magic[1] == 'I' && magic[2] == 'F')
-        if (std::optional<std::string> gif = unchangedGif(path, width, height))
-            return {std::move(*gif), true, std::numeric_limits<double>::infinity()};
-
     std::unique_ptr<TScaler> scaler;
     const auto size = [&](int sourceWidth, int sourceHeight) {
         if (sourceWidth <= 0 || sourceHeight <= 0)
@@ -310,7 +317,8 @@ TMadePicture MakePicture(const std::string& path, const TPictureSource& source, 
     file.reset();
     if (!read)
         readWithQt(path, width, height, source.Fit, source.Background, size, sink);
-    std::vector<std::uint8_t> rgba = scaler->rgba();
+    TReducedPicture reduced;
+    reduced.Scaled = scaler->rgba();
 
     // libimagequant's threads would share its sums in an order that depends
     // on their number: one thread, so that every machine makes the same GIF.
@@ -318,7 +326,7 @@ TMadePicture MakePicture(const std::string& path, const TPictureSource& source, 
     const std::unique_ptr<liq_attr, TLiqFree> attr(liq_attr_create());
     liq_set_max_colors(attr.get(), 256);
     const std::unique_ptr<liq_image, TLiqFree> image(
-        liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
+        liq_image_create_rgba(attr.get(), reduced.Scaled.data(), width, height, 0));
     liq_result* raw = nullptr;
     if (!image || liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK)
         throw TPictureError("色を 256 色に減らせません");
@@ -339,24 +347,34 @@ TMadePicture MakePicture(const std::string& path, const TPictureSource& source, 
         picture.globalColors.push_back(
             {palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
     picture.frames.push_back(std::move(frame));
-    TMadePicture made{writeGif(picture), false, 0};
+    reduced.Gif = writeGif(picture);
+    return reduced;
+}
 
-    // What the viewer will show, against the picture scaled to its box.
+double ShownPsnr(const TReducedPicture& reduced, int width, int height) {
     TBitmap shown;
-    LoadGifBytes(made.Gif, shown);
+    LoadGifBytes(reduced.Gif, shown);
     if (shown.Width() != width || shown.Height() != height)
         throw std::logic_error("the GIF written does not read back");
     double squares = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const TRGBQuad pixel = shown.Pixel(x, y);
-            const std::uint8_t* wanted = &rgba[(count(y) * count(width) + count(x)) * 4];
+            const std::uint8_t* wanted = &reduced.Scaled[(count(y) * count(width) + count(x)) * 4];
             const double d[3] = {double(pixel.Red) - wanted[0], double(pixel.Green) - wanted[1],
                                  double(pixel.Blue) - wanted[2]};
             squares += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         }
     const double mse = squares / (3.0 * width * height);
-    made.Psnr =
-        mse == 0 ? std::numeric_limits<double>::infinity() : 10 * std::log10(255.0 * 255.0 / mse);
-    return made;
+    return mse == 0 ? std::numeric_limits<double>::infinity()
+                    : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+TMadePicture MakePicture(const std::string& path, const TPictureSource& source, int width,
+                         int height) {
+    if (std::optional<std::string> gif = UnchangedGif(path, width, height))
+        return {std::move(*gif), true, std::numeric_limits<double>::infinity()};
+    TReducedPicture reduced = ReducePicture(path, source, width, height);
+    const double psnr = ShownPsnr(reduced, width, height);
+    return {std::move(reduced.Gif), false, psnr};
 }

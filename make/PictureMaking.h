@@ -4,8 +4,11 @@
 
 #include "Manifest.h"
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A picture that cannot be made: the message says why, in Japanese.
 class TPictureError : public std::runtime_error {
@@ -26,6 +29,24 @@ struct TMadePicture {
 
 // Below this the reduction to 256 colours shows: koma-make warns.
 inline constexpr double LowQualityPsnr = 30.0;
+
+// MakePicture in its three steps, for a caller that reduces pictures on
+// several threads: only ReducePicture may run on other threads than the
+// application's (the other two make bitmaps, which the viewer's limit on
+// the pixels held at once counts on one thread).
+//
+// The bytes of the file at `path` when it is a GIF that the viewer shows as
+// it is in a box of `width` × `height`; nullopt otherwise.
+std::optional<std::string> UnchangedGif(const std::string& path, int width, int height);
+// The picture scaled to its box (RGBA, opaque, row by row) and its GIF.
+struct TReducedPicture {
+    std::vector<std::uint8_t> Scaled;
+    std::string Gif;
+};
+TReducedPicture ReducePicture(const std::string& path, const TPictureSource& source, int width,
+                              int height);
+// The PSNR of the GIF as the viewer's loader reads it against the scaled picture.
+double ShownPsnr(const TReducedPicture& reduced, int width, int height);
 
 // Makes the picture at `path` (a name of this file system) into a GIF of
 // `width` × `height`. Any format Qt reads (PNG, JPEG, WebP, BMP, GIF …): a
