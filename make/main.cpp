@@ -113,25 +113,30 @@ int main(int argc, char** argv) {
         application.Initialize();
         TCheckReport report;
         bool written = false;
+        std::string failure;
         try {
             written = MakeCatalogue(source, out, report,
                                     portable ? bundle : std::function<void(const fs::path&)>{});
-        } catch (const std::runtime_error& failure) {
-            std::fprintf(stderr, "koma-make: %s\n", failure.what());
-            return;
+        } catch (const std::runtime_error& problem) {
+            failure = problem.what();
         }
         if (written) {
             const std::string path = fs::absolute(out).lexically_normal().string();
             const TCheckReport checked = CheckCatalogue(path, "koma");
             for (const TFinding& finding : checked.Findings())
                 report.Add(finding);
-            if (!previews.empty()) {
-                const TCatalogue catalogue(path, "koma");
-                WritePreviews(catalogue, previews);
-            }
         }
+        // The findings of the making are told even when OUT could not be written.
         std::fputs((json ? report.Json() : report.Text()).c_str(), stdout);
         std::fflush(stdout);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "koma-make: %s\n", failure.c_str());
+            return;
+        }
+        if (written && !previews.empty()) {
+            const TCatalogue catalogue(fs::absolute(out).lexically_normal().string(), "koma");
+            WritePreviews(catalogue, previews);
+        }
         status = report.ExitCode();
     });
     return status;

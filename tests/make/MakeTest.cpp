@@ -680,3 +680,31 @@ TEST(MakePicture, TransparencyShowsTheBackground) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WriteCatalogue, AnOutThatIsNoFolderIsLeftAsItIs) {
+    TempDir folder;
+    const std::string out = folder.write("out", "a file");
+    EXPECT_THROW(WriteCatalogue({{"Koma.ini", "x"}}, out), std::runtime_error);
+    EXPECT_EQ(readFile(out), "a file");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST(WriteCatalogue, AFinishThatFailsLeavesTheEarlierOut) {
+    TempDir folder;
+    folder.write("out/Koma.ini", "earlier");
+    EXPECT_THROW(WriteCatalogue({{"Koma.ini", "new"}}, systemPath(folder.path() / "out"),
+                                [](const fs::path&) { throw std::runtime_error("no bundle"); }),
+                 std::runtime_error);
+    EXPECT_EQ(readFile(folder.path() / "out/Koma.ini"), "earlier");
+    WriteCatalogue({{"Koma.ini", "new"}, {"Data/Buy01.txt", "b"}},
+                   systemPath(folder.path() / "out"));
+    EXPECT_EQ(contents(folder.path()), (std::vector<std::pair<std::string, std::string>>{
+                                           {"out/Data/Buy01.txt", "b"}, {"out/Koma.ini", "new"}}));
+}
+
+} // namespace
