@@ -187,10 +187,8 @@ private:
         result.Line = line_;
         result.Column = column_;
         const char c = peek();
-        if (c == '"')
-            result.Text = basicString();
-        else if (c == '\'')
-            result.Text = literalString();
+        if (c == '"' || c == '\'')
+            result.Text = string(c);
         else if (c == '[')
             array(result);
         else if (c == '{')
@@ -204,20 +202,22 @@ private:
         return result;
     }
 
-    std::string basicString() {
+    // A string in `quote`s on one line; a basic string ('"') knows escapes,
+    // a literal one ('\'') none.
+    std::string string(char quote) {
         advance();
-        if (text_.substr(pos_, 2) == "\"\"")
+        if (text_.substr(pos_, 2) == std::string(2, quote))
             fail("複数行の文字列は使えません");
         std::string out;
         for (;;) {
             if (atEnd() || peek() == '\n' || peek() == '\r')
                 fail("文字列が閉じていません");
             const char c = peek();
-            if (c == '"') {
+            if (c == quote) {
                 advance();
                 return out;
             }
-            if (c == '\\') {
+            if (c == '\\' && quote == '"') {
                 advance();
                 escape(out);
                 continue;
@@ -285,26 +285,6 @@ private:
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             fail("エスケープが Unicode の文字ではありません");
         appendUtf8(out, static_cast<char32_t>(code));
-    }
-
-    std::string literalString() {
-        advance();
-        if (text_.substr(pos_, 2) == "''")
-            fail("複数行の文字列は使えません");
-        std::string out;
-        for (;;) {
-            if (atEnd() || peek() == '\n' || peek() == '\r')
-                fail("文字列が閉じていません");
-            if (peek() == '\'') {
-                advance();
-                return out;
-            }
-            if (static_cast<unsigned char>(peek()) < 0x20 && peek() != '\t')
-                fail("文字列に制御文字があります");
-            const std::size_t start = pos_;
-            advance();
-            out.append(text_.substr(start, pos_ - start));
-        }
     }
 
     void boolean(TTomlValue& result) {

@@ -88,7 +88,7 @@ TEST(Make, SameSourceSameBytes) {
     guiApplication();
     TempDir folder;
     copySource(folder);
-    // A photograph and a text with CR LF, so that reduction and conversion both run.
+    // A picture that is reduced, so that scaling and quantising run too.
     QImage photo(900, 700, QImage::Format_RGB32);
     std::mt19937 noise(7);
     for (int y = 0; y < photo.height(); ++y)
