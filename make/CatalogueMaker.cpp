@@ -24,6 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What a catalogue folder holds, and a portable one beside it.
+constexpr const char* ReplacedNames[] = {
+    "Koma.ini", "Data", "koma", "koma.exe", "qt.conf", "lib", "README-fonts.txt"};
+
 constexpr std::size_t SettingValueLimit = 1023;
 // A source text larger than this cannot fit the text box in any code page.
 constexpr std::size_t SourceTextLimit = std::size_t{1} << 20;
@@ -293,6 +297,17 @@ void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
     std::error_code error;
     if (fs::exists(fs::symlink_status(folder, error)) && !fs::is_directory(folder, error))
         throw std::runtime_error("出力先 " + folder.string() + " はフォルダーではありません");
+    // Everything in OUT goes: only a catalogue folder, or a portable one, is
+    // replaced, never a folder of other files given by mistake.
+    if (fs::is_directory(folder, error))
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (std::find(std::begin(ReplacedNames), std::end(ReplacedNames), name) ==
+                std::end(ReplacedNames))
+                throw std::runtime_error("出力先 " + folder.string() + " には「" + name +
+                                         "」があり、カタログのフォルダーではありません。"
+                                         "新しいフォルダーを指定してください");
+        }
     const std::string suffix = ".koma-make-" + std::to_string(getpid());
     const fs::path fresh = folder.parent_path() / ("." + folder.filename().string() + suffix);
     const fs::path old =
@@ -333,6 +348,14 @@ void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
 
 bool MakeCatalogue(const std::string& source, const std::string& out, TCheckReport& report,
                    const std::function<void(const fs::path&)>& finish) {
+    // Replacing OUT must never take the source with it.
+    std::error_code error;
+    const fs::path from = fs::weakly_canonical(fs::absolute(source), error);
+    const fs::path to = fs::weakly_canonical(fs::absolute(out), error);
+    const auto [mismatch, rest] = std::mismatch(to.begin(), to.end(), from.begin(), from.end());
+    if (mismatch == to.end())
+        throw std::runtime_error("出力先 " + to.string() + " は素材フォルダー " + from.string() +
+                                 " を含みます");
     const TCatalogueFiles files = MakeCatalogueFiles(source, report);
     if (files.empty())
         return false;

@@ -43,12 +43,16 @@ TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& repo
 // going only once the new one is whole; `finish`, when given, is run on the
 // new folder before it takes the name (the portable folder's files are added
 // so). Throws std::runtime_error (its message in Japanese) when `out` is
-// something other than a folder, or when a file cannot be written; `out` is
-// then as it was. An exception of `finish` leaves `out` as it was too.
+// something other than a folder, a folder that holds anything but what a
+// catalogue folder or a portable one holds (Koma.ini, Data, koma, koma.exe,
+// qt.conf, lib, README-fonts.txt), or when a file cannot be written; `out`
+// is then as it was. An exception of `finish` leaves `out` as it was too.
 void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
                     const std::function<void(const std::filesystem::path&)>& finish = {});
 
 // MakeCatalogueFiles, then WriteCatalogue when the source holds no error:
 // true when `out` was written. Nothing is written when there is an error.
+// Throws std::runtime_error, before anything is read, when `out` is
+// `source` or a folder above it, and as WriteCatalogue does.
 bool MakeCatalogue(const std::string& source, const std::string& out, TCheckReport& report,
                    const std::function<void(const std::filesystem::path&)>& finish = {});

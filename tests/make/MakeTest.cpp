@@ -708,3 +708,32 @@ TEST(WriteCatalogue, AFinishThatFailsLeavesTheEarlierOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WriteCatalogue, AFolderOfOtherFilesIsNotReplaced) {
+    TempDir folder;
+    folder.write("out/Koma.ini", "earlier");
+    folder.write("out/holiday.jpg", "a photograph");
+    EXPECT_THROW(WriteCatalogue({{"Koma.ini", "new"}}, systemPath(folder.path() / "out")),
+                 std::runtime_error);
+    EXPECT_EQ(contents(folder.path()),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"out/Koma.ini", "earlier"}, {"out/holiday.jpg", "a photograph"}}));
+}
+
+TEST(MakeCatalogue, AnOutThatHoldsTheSourceIsRefusedBeforeAnythingIsRead) {
+    TempDir folder;
+    folder.write("source/catalogue.toml", "not even TOML");
+    for (const fs::path& out :
+         {folder.path() / "source", folder.path(), folder.path() / "source/."}) {
+        TCheckReport report;
+        EXPECT_THROW(MakeCatalogue(systemPath(folder.path() / "source"), systemPath(out), report),
+                     std::runtime_error)
+            << out;
+        EXPECT_TRUE(report.Findings().empty());
+    }
+    EXPECT_EQ(readFile(folder.path() / "source/catalogue.toml"), "not even TOML");
+}
+
+} // namespace
