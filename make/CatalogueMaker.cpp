@@ -207,10 +207,12 @@ std::string MakeSettings(const TManifest& manifest, TCheckReport& report) {
 
 TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& report) {
     const int before = report.Count(TSeverity::Error);
-    const FileContents text = ReadFileHead((fs::path(source) / ManifestName).string(), 1 << 20);
-    if (text.Status != FileStatus::Read) {
+    const FileContents text =
+        ReadFileHead((fs::path(source) / ManifestName).string(), SourceTextLimit + 1);
+    if (text.Status != FileStatus::Read || text.Bytes.size() > SourceTextLimit) {
         report.Add({TSeverity::Error, "make.no-manifest", ManifestName, 0, 0,
-                    "マニフェストがありません（読めません）"});
+                    text.Status != FileStatus::Read ? "マニフェストがないか、読めません"
+                                                    : "マニフェストが 1 MiB を超えています"});
         return {};
     }
     const TManifest manifest = ReadManifest(text.Bytes, report);

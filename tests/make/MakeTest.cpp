@@ -171,6 +171,8 @@ const BrokenSource brokenSources[] = {
          f.write("source/catalogue.toml", toml.substr(0, toml.find("[[comic]]")));
      },
      "make.manifest", "catalogue.toml", 1, 1, "一つもありません"},
+    {"NoManifest", [](const TempDir& f) { fs::remove(f.path() / "source/catalogue.toml"); },
+     "make.no-manifest", "catalogue.toml", 0, 0, "ないか"},
     {"ThreePages", edit(", \"pictures/C0104.gif\"]", "]"), "make.manifest", "catalogue.toml", 14, 9,
      "4 ページ"},
     {"UnknownFit",
