@@ -251,6 +251,16 @@ void readWithQt(const std::string& path, int width, int height, TFit fit, TRgb b
             reader.setScaledSize(QSize(static_cast<int>(std::ceil(full.width() * scale * 2)),
                                        static_cast<int>(std::ceil(full.height() * scale * 2))));
     }
+    // Decoded whole, a picture must fit Qt's limit for one image (4 bytes a
+    // pixel); say so rather than Qt's "Unable to read image data".
+    const QSize decoded = reader.scaledSize().isValid() ? reader.scaledSize() : full;
+    const double megabytes = 4.0 * decoded.width() * decoded.height() / (1024 * 1024);
+    if (full.isValid() && reader.allocationLimit() > 0 && megabytes > reader.allocationLimit())
+        throw TPictureError(std::to_string(full.width()) + " × " + std::to_string(full.height()) +
+                            " の " + reader.format().toUpper().toStdString() + " は一度に読むと " +
+                            std::to_string(static_cast<int>(megabytes)) + " MB になり、読める " +
+                            std::to_string(reader.allocationLimit()) +
+                            " MB を超えます。PNG か JPEG にするか、小さくしてください");
     QImage image = reader.read();
     if (image.isNull())
         throw TPictureError("画像として読めません（" + reader.errorString().toStdString() + "）");

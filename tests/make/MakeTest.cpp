@@ -431,6 +431,50 @@ TEST(MakePicture, AFileThatIsNoPictureIsRefused) {
         EXPECT_THROW(MakePicture(folder.write("bad.png", bytes), {}, 10, 10), TPictureError);
 }
 
+// A format whose reader cannot scale while it decodes is decoded whole:
+// one that would pass Qt's limit for one image is refused by its size, from
+// its header alone (the pixels need not even be there).
+TEST(MakePicture, APictureTooLargeToDecodeWholeIsRefusedBySize) {
+    guiApplication();
+    TempDir folder;
+    const auto bmp = [](std::uint32_t side) {
+        std::string header = "BM";
+        const auto put = [&](std::uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                header += static_cast<char>((value >> (8 * i)) & 0xFF);
+        };
+        put(54 + side * side * 3, 4); // the file's size
+        put(0, 4);                    // reserved
+        put(54, 4);                   // where the pixels start
+        put(40, 4);                   // BITMAPINFOHEADER
+        put(side, 4);                 // width
+        put(side, 4);                 // height
+        put(1, 2);                    // planes
+        put(24, 2);                   // bits a pixel
+        put(0, 4);                    // no compression
+        put(side * side * 3, 4);      // the pixels' size
+        put(2835, 4);                 // 72 dpi across
+        put(2835, 4);                 // and down
+        put(0, 4);                    // colours used
+        put(0, 4);                    // colours that matter
+        return header;
+    };
+    try {
+        MakePicture(folder.write("large.bmp", bmp(6000)), {}, 600, 420);
+        ADD_FAILURE() << "no error";
+    } catch (const TPictureError& error) {
+        EXPECT_NE(std::string(error.what()).find("6000 × 6000 の BMP"), std::string::npos)
+            << error.what();
+    }
+    // One within the limit is decoded: its pixels missing, as a picture that cannot be read.
+    try {
+        MakePicture(folder.write("small.bmp", bmp(100)), {}, 600, 420);
+        ADD_FAILURE() << "no error";
+    } catch (const TPictureError& error) {
+        EXPECT_EQ(std::string(error.what()).find("× 100"), std::string::npos) << error.what();
+    }
+}
+
 TEST(ConvertText, ShiftJisWithCrLf) {
     struct Case {
         const char* utf8;
