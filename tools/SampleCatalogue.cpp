@@ -1,10 +1,11 @@
 // Generates the sample catalogue beside the executable: Koma.ini (Shift-JIS)
 // and the Data folder with the opening, the two backgrounds, six comics'
 // thumbnails, titles and four drawn pages each, and their data, story and
-// purchase texts (Shift-JIS, CR LF). Some GIFs are interlaced, the
-// thumbnails carry local colour tables, and the opening is animated.
+// purchase texts (Shift-JIS, CR LF). Some GIFs are interlaced and the
+// thumbnails carry local colour tables. With --source it writes the same
+// catalogue as a publisher's source folder for koma-make instead.
 //
-//   sample_catalogue FOLDER
+//   sample_catalogue [--source] FOLDER
 #include "CodePage.h"
 #include "Painting.h"
 #include "Places.h"
@@ -336,44 +337,97 @@ std::string settings() {
     return ini;
 }
 
+// The sample's pictures as GIF files and its texts in UTF-8 (LF), by their
+// names in the data folder.
+struct CatalogueFiles {
+    std::vector<std::pair<std::string, std::string>> pictures, texts;
+};
+
+CatalogueFiles catalogueFiles() {
+    CatalogueFiles files;
+    // One image: the viewer shows only the first of an animated GIF.
+    files.pictures.emplace_back("Shl00.gif", ToGif({opening()}));
+    files.pictures.emplace_back("Shl01.gif", ToGif({leftHalf()}));
+    files.pictures.emplace_back("Shl02.gif", ToGif({shelf()}, {.interlaced = true}));
+    for (std::size_t i = 0; i < comics.size(); ++i) {
+        const Comic& comic = comics[i];
+        const int n = static_cast<int>(i) + 1;
+        const std::string nn = (n < 10 ? "0" : "") + std::to_string(n);
+        files.pictures.emplace_back("Ph" + nn + ".gif",
+                                    ToGif({thumbnail(comic)}, {.localColorTable = true}));
+        files.pictures.emplace_back("Title" + nn + ".gif",
+                                    ToGif({title(comic)}, {.interlaced = true}));
+        for (int p = 1; p <= 4; ++p)
+            files.pictures.emplace_back("C" + nn + "0" + std::to_string(p) + ".gif",
+                                        ToGif({page(comic, n, p)}, {.interlaced = p == 2}));
+        files.texts.emplace_back("Data" + nn + ".txt", std::string("作者：") + comic.author +
+                                                           "\n掲載：月刊コマ見本\nページ数：32\n"
+                                                           "定価：" +
+                                                           comic.price + "（税込）\n");
+        files.texts.emplace_back("Story" + nn + ".txt", std::string(comic.story) + "\n");
+        files.texts.emplace_back("Buy" + nn + ".txt",
+                                 std::string("『") + comic.title + "』\n定価 " + comic.price +
+                                     "（税込）\n\nお近くの書店、または通信販売でお求めください。\n"
+                                     "電話：０１２０－０００－０００\n受付：平日 十時～十八時\n");
+    }
+    return files;
+}
+
+// The sample as a publisher's source folder for koma-make: the same pictures
+// (GIFs already of their boxes' sizes, which koma-make passes on unchanged),
+// the texts in UTF-8 with LF line ends, and catalogue.toml.
+void writeSource(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "pictures");
+    std::filesystem::create_directories(folder / "texts");
+    std::string toml = "# コマ見本帳の素材\ntitle = \"コマ見本帳 ～試し読みコミック集～\"\n"
+                       "opening = \"pictures/Shl00.gif\"\nviewer = \"pictures/Shl01.gif\"\n"
+                       "shelf = \"pictures/Shl02.gif\"\n\n[thumbnails]\nwidth = " +
+                       std::to_string(thumbnailWidth) +
+                       "\nheight = " + std::to_string(thumbnailHeight) + "\n";
+    const CatalogueFiles files = catalogueFiles();
+    for (const auto& [name, bytes] : files.pictures)
+        writeBytes(folder / "pictures" / name, bytes);
+    for (const auto& [name, utf8] : files.texts)
+        writeBytes(folder / "texts" / name, utf8);
+    for (int n = 1; n <= static_cast<int>(comics.size()); ++n) {
+        const std::string nn = (n < 10 ? "0" : "") + std::to_string(n);
+        toml += "\n[[comic]]\nthumbnail = \"pictures/Ph" + nn +
+                ".gif\"\ntitle_picture = "
+                "\"pictures/Title" +
+                nn + ".gif\"\npages = [";
+        for (int p = 1; p <= 4; ++p)
+            toml += std::string(p > 1 ? ", " : "") + "\"pictures/C" + nn + "0" + std::to_string(p) +
+                    ".gif\"";
+        toml += "]\ndata = \"texts/Data" + nn + ".txt\"\nstory = \"texts/Story" + nn +
+                ".txt\"\nbuy = \"texts/Buy" + nn + ".txt\"\nx = " + std::to_string(shelfX[n - 1]) +
+                "\ny = " + std::to_string(shelfY[n - 1]) + "\n";
+    }
+    writeBytes(folder / "catalogue.toml", toml);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: sample_catalogue FOLDER\n";
+    const bool source = argc == 3 && std::string(argv[1]) == "--source";
+    if (argc != 2 && !source) {
+        std::cerr << "usage: sample_catalogue [--source] FOLDER\n";
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = argv[argc - 1];
+    if (source) {
+        writeSource(folder);
+        return 0;
+    }
     const std::filesystem::path data = folder / "Data";
     std::filesystem::create_directories(data);
-
     writeText(folder / "Koma.ini", settings());
-    // One image: the viewer shows only the first of an animated GIF.
-    writeBytes(data / "Shl00.gif", ToGif({opening()}));
-    writeBytes(data / "Shl01.gif", ToGif({leftHalf()}));
-    writeBytes(data / "Shl02.gif", ToGif({shelf()}, {.interlaced = true}));
-    for (std::size_t i = 0; i < comics.size(); ++i) {
-        const Comic& comic = comics[i];
-        const int n = static_cast<int>(i) + 1;
-        const std::string nn = (n < 10 ? "0" : "") + std::to_string(n);
-        writeBytes(data / ("Ph" + nn + ".gif"),
-                   ToGif({thumbnail(comic)}, {.localColorTable = true}));
-        writeBytes(data / ("Title" + nn + ".gif"), ToGif({title(comic)}, {.interlaced = true}));
-        for (int p = 1; p <= 4; ++p)
-            writeBytes(data / ("C" + nn + "0" + std::to_string(p) + ".gif"),
-                       ToGif({page(comic, n, p)}, {.interlaced = p == 2}));
-        writeText(data / ("Data" + nn + ".txt"), std::string("作者：") + comic.author +
-                                                     "\n掲載：月刊コマ見本\nページ数：32\n"
-                                                     "定価：" +
-                                                     comic.price + "（税込）\n");
-        writeText(data / ("Story" + nn + ".txt"), std::string(comic.story) + "\n");
-        writeText(data / ("Buy" + nn + ".txt"),
-                  std::string("『") + comic.title + "』\n定価 " + comic.price +
-                      "（税込）\n\nお近くの書店、または通信販売でお求めください。\n"
-                      "電話：０１２０－０００－０００\n受付：平日 十時～十八時\n");
-    }
+    const CatalogueFiles files = catalogueFiles();
+    for (const auto& [name, bytes] : files.pictures)
+        writeBytes(data / name, bytes);
+    for (const auto& [name, utf8] : files.texts)
+        writeText(data / name, utf8);
     return 0;
 }

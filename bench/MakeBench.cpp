@@ -1,0 +1,152 @@
+// koma-make, the whole program, on the sample's source folder: as it is (its
+// pictures GIFs already of their boxes' sizes), with every picture a PNG at
+// twice its box's size (each one scaled and reduced to 256 colours), and with
+// its opening a photograph of 8000 × 8000 as PNG and as JPEG. Each run is a
+// child process; its wall time is the iteration's time and its peak memory
+// (ru_maxrss) the counter peak_MiB.
+//
+//   make_bench [benchmark options]
+#include <QGuiApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path work = fs::temp_directory_path() / ("koma-make-bench-" + std::to_string(getpid()));
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A copy of the sample's source with its pictures as PNGs at `scale` times
+// their size.
+fs::path pngSource(int scale) {
+    const fs::path folder = work / ("png" + std::to_string(scale));
+    fs::copy(KOMA_SAMPLE_SOURCE_DIR, folder, fs::copy_options::recursive);
+    std::string toml = readFile(folder / "catalogue.toml");
+    for (const auto& entry : fs::directory_iterator(folder / "pictures")) {
+        const QImage image(QString::fromStdString(entry.path().string()));
+        fs::path png = entry.path();
+        png.replace_extension(".png");
+        image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(QString::fromStdString(png.string()));
+        fs::remove(entry.path());
+    }
+    for (std::size_t at; (at = toml.find(".gif\"")) != std::string::npos;)
+        toml.replace(at, 4, ".png");
+    writeFile(folder / "catalogue.toml", toml);
+    return folder;
+}
+
+// The sample's source with an opening of 8000 × 8000 in `format`.
+fs::path hugeOpening(const char* format) {
+    const fs::path folder = work / (std::string("huge-") + format);
+    fs::copy(KOMA_SAMPLE_SOURCE_DIR, folder, fs::copy_options::recursive);
+    QImage photo(8000, 8000, QImage::Format_RGB888);
+    std::mt19937 random(1);
+    for (unsigned y = 0; y < 8000; ++y) {
+        uchar* row = photo.scanLine(static_cast<int>(y));
+        for (unsigned x = 0; x < 8000; ++x) {
+            row[x * 3] = static_cast<uchar>(x / 32 + random() % 8);
+            row[x * 3 + 1] = static_cast<uchar>(y / 32 + random() % 8);
+            row[x * 3 + 2] = static_cast<uchar>((x + y) / 64);
+        }
+    }
+    const std::string name = std::string("opening.") + format;
+    if (!photo.save(QString::fromStdString((folder / name).string()), format, 90))
+        throw std::runtime_error("cannot write the photograph");
+    std::string toml = readFile(folder / "catalogue.toml");
+    toml.replace(toml.find("pictures/Shl00.gif"), 18, name);
+    writeFile(folder / "catalogue.toml", toml);
+    return folder;
+}
+
+void runMake(benchmark::State& state, const fs::path& source) {
+    const fs::path out = work / "out";
+    long peakKiB = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
+                _exit(127);
+            execl(KOMA_MAKE, KOMA_MAKE, source.c_str(), out.c_str(), nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        const auto end = std::chrono::steady_clock::now();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+            state.SkipWithError("koma-make failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::create_directories(work);
+    const fs::path sample = KOMA_SAMPLE_SOURCE_DIR;
+    const fs::path png = work / "png2", hugePng = work / "huge-png", hugeJpeg = work / "huge-jpg";
+    // The pictures are drawn in a child of their own: a child of this process
+    // starts with its memory, which would count in the peak of koma-make.
+    const pid_t painter = fork();
+    if (painter == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        int qtArgc = 1;
+        QGuiApplication application(qtArgc, argv);
+        pngSource(2);
+        hugeOpening("png");
+        hugeOpening("jpg");
+        _exit(0);
+    }
+    int painted = 0;
+    waitpid(painter, &painted, 0);
+    if (!WIFEXITED(painted) || WEXITSTATUS(painted) != 0)
+        throw std::runtime_error("cannot draw the benchmark's pictures");
+    benchmark::RegisterBenchmark("KomaMake/SampleAsItIs",
+                                 [&](benchmark::State& state) { runMake(state, sample); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("KomaMake/SampleAsPngsAtTwiceTheSize",
+                                 [&](benchmark::State& state) { runMake(state, png); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("KomaMake/OpeningPng8000x8000",
+                                 [&](benchmark::State& state) { runMake(state, hugePng); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("KomaMake/OpeningJpeg8000x8000",
+                                 [&](benchmark::State& state) { runMake(state, hugeJpeg); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(work);
+    return 0;
+}

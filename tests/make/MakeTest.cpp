@@ -1,0 +1,785 @@
+// koma-make on the sample's source folder and on broken copies of it, on a
+// synthetic photograph, and on texts that Shift-JIS cannot hold.
+#include "Bitmap.h"
+#include "CatalogueCheck.h"
+#include "CatalogueMaker.h"
+#include "CheckReport.h"
+#include "CodePage.h"
+#include "GifLoader.h"
+#include "GifWriter.h"
+#include "GuiApplication.h"
+#include "Manifest.h"
+#include "PictureMaking.h"
+#include "Previews.h"
+#include "TempDir.h"
+#include "Texts.h"
+#include "Toml.h"
+
+#include <QImage>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void copySource(const TempDir& folder) {
+    fs::copy(KOMA_SAMPLE_SOURCE_DIR, folder.path() / "source",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+std::string errors(const TCheckReport& report) {
+    std::string text;
+    for (const TFinding& finding : report.Findings())
+        if (finding.Severity == TSeverity::Error)
+            text += finding.Kind + " " + finding.File + ":" + std::to_string(finding.Line) + ":" +
+                    std::to_string(finding.Column) + " " + finding.Message + "\n";
+    return text;
+}
+
+// Every file below `folder`, with its bytes, by its relative name.
+std::vector<std::pair<std::string, std::string>> contents(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.emplace_back(fs::relative(entry.path(), folder).string(), readFile(entry.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(Make, SampleSourceMakesTheSampleCatalogue) {
+    guiApplication();
+    TempDir folder;
+    TCheckReport made;
+    ASSERT_TRUE(MakeCatalogue(KOMA_SAMPLE_SOURCE_DIR, systemPath(folder.path() / "out"), made))
+        << errors(made);
+    // The sample's pictures are already GIFs of their boxes: none is reduced again.
+    EXPECT_TRUE(made.Findings().empty()) << made.Text();
+    const TCheckReport checked = CheckCatalogue(systemPath(folder.path() / "out"), "koma");
+    EXPECT_TRUE(checked.Findings().empty()) << checked.Text();
+    // Every picture and text as the committed generator writes them.
+    for (const auto& entry : fs::directory_iterator(fs::path(KOMA_DEMO_DIR) / "Data"))
+        EXPECT_EQ(readFile(entry.path()),
+                  readFile(folder.path() / "out" / "Data" / entry.path().filename()))
+            << entry.path().filename();
+    // And every screen as the viewer paints it on each.
+    for (const auto& [catalogue, sheets] :
+         {std::pair{std::string(KOMA_DEMO_DIR), folder.path() / "demo-sheets"},
+          std::pair{systemPath(folder.path() / "out"), folder.path() / "made-sheets"}}) {
+        const TCatalogue viewer(catalogue, "koma");
+        WritePreviews(viewer, systemPath(sheets));
+    }
+    const auto demo = contents(folder.path() / "demo-sheets");
+    EXPECT_EQ(demo.size(), 7u);
+    EXPECT_TRUE(demo == contents(folder.path() / "made-sheets"));
+}
+
+TEST(Make, SameSourceSameBytes) {
+    guiApplication();
+    TempDir folder;
+    copySource(folder);
+    // A picture that is reduced, so that scaling and quantising run too.
+    QImage photo(900, 700, QImage::Format_RGB32);
+    std::mt19937 noise(7);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y,
+                           qRgb((x * 255 / 900 + static_cast<int>(noise() % 9)) % 256,
+                                (y * 255 / 700 + static_cast<int>(noise() % 9)) % 256,
+                                ((x + y) * 255 / 1600) % 256));
+    ASSERT_TRUE(photo.save(QString::fromStdString(systemPath(folder.path() / "source/photo.png"))));
+    std::string toml = readFile(folder.path() / "source/catalogue.toml");
+    toml.replace(toml.find("pictures/C0101.gif"), 18, "photo.png");
+    folder.write("source/catalogue.toml", toml);
+    const std::string source = systemPath(folder.path() / "source");
+    TCheckReport first, second;
+    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "one"), first)) << errors(first);
+    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "two"), second));
+    EXPECT_TRUE(contents(folder.path() / "one") == contents(folder.path() / "two"));
+    EXPECT_NE(readFile(folder.path() / "one/Data/C0101.gif"),
+              readFile(fs::path(KOMA_DEMO_DIR) / "Data/C0101.gif"));
+}
+
+// One mistake in a copy of the sample's source, and the error it gives.
+struct BrokenSource {
+    const char* name;
+    std::function<void(const TempDir&)> damage;
+    const char* kind;
+    const char* file;
+    int line, column;
+    const char* message; // a part of the message
+};
+
+std::function<void(const TempDir&)> edit(std::string from, std::string to) {
+    return [from, to](const TempDir& folder) {
+        std::string toml = readFile(folder.path() / "source/catalogue.toml");
+        const std::size_t at = toml.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        toml.replace(at, from.size(), to);
+        folder.write("source/catalogue.toml", toml);
+    };
+}
+
+std::function<void(const TempDir&)> write(std::string name, std::string bytes) {
+    return [name, bytes](const TempDir& folder) { folder.write("source/" + name, bytes); };
+}
+
+std::string seventhComic() {
+    return "\n[[comic]]\nthumbnail = \"pictures/Ph01.gif\"\ntitle_picture = "
+           "\"pictures/Title01.gif\"\npages = [\"pictures/C0101.gif\", \"pictures/C0102.gif\", "
+           "\"pictures/C0103.gif\", \"pictures/C0104.gif\"]\ndata = \"texts/Data01.txt\"\n"
+           "story = \"texts/Story01.txt\"\nbuy = \"texts/Buy01.txt\"\nx = 1\ny = 1\n";
+}
+
+// Lines of the sample's catalogue.toml: 2 the title, 3 the opening, 11 the
+// first [[comic]], 12 its thumbnail, 14 its pages, 15 its data, 18 its x;
+// the sixth comic ends at 69.
+const BrokenSource brokenSources[] = {
+    {"MissingPicture", [](const TempDir& f) { fs::remove(f.path() / "source/pictures/Ph01.gif"); },
+     "make.missing-file", "catalogue.toml", 12, 13, "pictures/Ph01.gif"},
+    {"PictureThatIsNoPicture", write("pictures/Shl00.gif", "GIF, but no picture"),
+     "make.unreadable-picture", "catalogue.toml", 3, 11, "pictures/Shl00.gif"},
+    {"MissingText", [](const TempDir& f) { fs::remove(f.path() / "source/texts/Data01.txt"); },
+     "make.missing-file", "catalogue.toml", 15, 8, "texts/Data01.txt"},
+    {"FolderForAPicture",
+     [](const TempDir& f) {
+         fs::remove(f.path() / "source/pictures/Shl00.gif");
+         fs::create_directory(f.path() / "source/pictures/Shl00.gif");
+     },
+     "make.not-a-file", "catalogue.toml", 3, 11, "pictures/Shl00.gif"},
+    {"UnknownKey", edit("x = 84", "x = 84\nz = 1"), "make.manifest", "catalogue.toml", 19, 1,
+     "「z」"},
+    {"SevenComics",
+     [](const TempDir& f) {
+         f.write("source/catalogue.toml",
+                 readFile(f.path() / "source/catalogue.toml") + seventhComic());
+     },
+     "make.manifest", "catalogue.toml", 71, 1, "6 つまで"},
+    {"NoComic",
+     [](const TempDir& f) {
+         const std::string toml = readFile(f.path() / "source/catalogue.toml");
+         f.write("source/catalogue.toml", toml.substr(0, toml.find("[[comic]]")));
+     },
+     "make.manifest", "catalogue.toml", 1, 1, "一つもありません"},
+    {"NoManifest", [](const TempDir& f) { fs::remove(f.path() / "source/catalogue.toml"); },
+     "make.no-manifest", "catalogue.toml", 0, 0, "ないか"},
+    {"ThreePages", edit(", \"pictures/C0104.gif\"]", "]"), "make.manifest", "catalogue.toml", 14, 9,
+     "4 ページ"},
+    {"UnknownFit",
+     edit("opening = \"pictures/Shl00.gif\"",
+          "opening = { file = \"pictures/Shl00.gif\", fit = \"stretch\" }"),
+     "make.manifest", "catalogue.toml", 3, 48, "stretch"},
+    {"BadColour",
+     edit("opening = \"pictures/Shl00.gif\"",
+          "opening = { file = \"pictures/Shl00.gif\", background = \"red\" }"),
+     "make.manifest", "catalogue.toml", 3, 55, "#RRGGBB"},
+    {"NumberAsText", edit("x = 84", "x = \"84\""), "make.manifest", "catalogue.toml", 18, 5,
+     "整数"},
+    {"UnclosedString", edit("\"pictures/Shl00.gif\"", "\"pictures/Shl00.gif"), "make.manifest",
+     "catalogue.toml", 3, 30, "閉じていません"},
+    {"KeyTwice", edit("y = 52", "y = 52\ny = 53"), "make.manifest", "catalogue.toml", 20, 1,
+     "二度"},
+    {"PlaceWithoutTheOther", edit("y = 52\n", "\n"), "make.manifest", "catalogue.toml", 11, 1,
+     "x と y"},
+    {"TextNotUtf8", write("texts/Story02.txt", "\x82\xA0\n"), "make.text-not-cp932",
+     "texts/Story02.txt", 1, 1, "UTF-8"},
+    {"TextOutsideCp932", write("texts/Buy03.txt", "定価\n七百円 \xF0\x9F\x98\x80\n"),
+     "make.text-not-cp932", "texts/Buy03.txt", 2, 5, "U+1F600"},
+    {"TitleOutsideCp932", edit("～試し読み", "\xF0\xA0\xAE\xB7"), "make.title", "catalogue.toml", 2,
+     9, "U+20BB7"},
+};
+
+void PrintTo(const BrokenSource& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BrokenSourceTest : public testing::TestWithParam<BrokenSource> {};
+
+TEST_P(BrokenSourceTest, ReportsItsMistakeAndWritesNothing) {
+    guiApplication();
+    const BrokenSource& row = GetParam();
+    TempDir folder;
+    copySource(folder);
+    row.damage(folder);
+    // An earlier catalogue stays as it was.
+    folder.write("out/Koma.ini", "earlier");
+    TCheckReport report;
+    EXPECT_FALSE(MakeCatalogue(systemPath(folder.path() / "source"),
+                               systemPath(folder.path() / "out"), report));
+    ASSERT_EQ(report.Count(TSeverity::Error), 1) << errors(report);
+    const TFinding& finding =
+        *std::find_if(report.Findings().begin(), report.Findings().end(),
+                      [](const TFinding& f) { return f.Severity == TSeverity::Error; });
+    EXPECT_EQ(finding.Kind, row.kind);
+    EXPECT_EQ(finding.File, row.file);
+    EXPECT_EQ(finding.Line, row.line);
+    EXPECT_EQ(finding.Column, row.column);
+    EXPECT_NE(finding.Message.find(row.message), std::string::npos) << finding.Message;
+    EXPECT_EQ(contents(folder.path() / "out"),
+              (std::vector<std::pair<std::string, std::string>>{{"Koma.ini", "earlier"}}));
+    // Nothing is left beside it either.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Make, BrokenSourceTest, testing::ValuesIn(brokenSources),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Make, MistakesAreReportedTogether) {
+    guiApplication();
+    TempDir folder;
+    copySource(folder);
+    fs::remove(folder.path() / "source/pictures/Ph01.gif");
+    fs::remove(folder.path() / "source/texts/Data02.txt");
+    edit("x = 84", "x = 84\nz = 1")(folder);
+    TCheckReport report;
+    EXPECT_FALSE(MakeCatalogue(systemPath(folder.path() / "source"),
+                               systemPath(folder.path() / "out"), report));
+    EXPECT_EQ(report.Count(TSeverity::Error), 3) << errors(report);
+    EXPECT_FALSE(fs::exists(folder.path() / "out"));
+}
+
+// A photograph as a camera gives one: smooth gradients, soft shapes and
+// sensor noise, larger than its box and of another shape.
+QImage photograph(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(12345);
+    std::normal_distribution<double> noise(0, 6);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double u = double(x) / width, v = double(y) / height;
+            const double d = std::hypot(u - 0.6, v - 0.4);
+            const auto level = [&](double value) {
+                return std::clamp(static_cast<int>(value + noise(random)), 0, 255);
+            };
+            image.setPixel(x, y,
+                           qRgb(level(60 + 150 * u + 40 * std::sin(9 * v)),
+                                level(200 * (1 - v) * (d < 0.25 ? 0.6 : 1.0) + 30),
+                                level(120 + 100 * std::cos(6 * d))));
+        }
+    return image;
+}
+
+TEST(MakePicture, PhotographBecomesAGifOfItsBoxWithinTheStatedQuality) {
+    guiApplication();
+    TempDir folder;
+    const std::string path = systemPath(folder.path() / "photo.png");
+    ASSERT_TRUE(photograph(1000, 1500).save(QString::fromStdString(path)));
+    const TPictureSource cover;
+    const TMadePicture made = MakePicture(path, cover, 296, 420);
+    EXPECT_FALSE(made.Unchanged);
+    EXPECT_GE(made.Psnr, LowQualityPsnr);
+    EXPECT_LT(made.Psnr, 100.0); // a photograph loses something in 256 colours
+    const GifFacts facts = InspectGif(made.Gif);
+    EXPECT_TRUE(facts.FirstImageDecodes);
+    EXPECT_EQ(facts.Width, 296);
+    EXPECT_EQ(facts.Height, 420);
+    EXPECT_EQ(facts.ImageCount, 1);
+    // Judged apart from the code's own figure: against Qt's smooth scaling of
+    // the middle of the photograph (cover cuts its top and bottom).
+    const QImage expected = photograph(1000, 1500)
+                                .copy(0, (1500 - 1419) / 2, 1000, 1419)
+                                .scaled(296, 420, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    TBitmap shown;
+    LoadGifBytes(made.Gif, shown);
+    double squares = 0;
+    for (int y = 0; y < 420; ++y)
+        for (int x = 0; x < 296; ++x) {
+            const TRGBQuad p = shown.Pixel(x, y);
+            const QRgb q = expected.pixel(x, y);
+            for (const double d :
+                 {double(p.Red) - qRed(q), double(p.Green) - qGreen(q), double(p.Blue) - qBlue(q)})
+                squares += d * d;
+        }
+    EXPECT_GE(10 * std::log10(255.0 * 255 / (squares / (3.0 * 296 * 420))), LowQualityPsnr);
+}
+
+// Colours at random, as no picture is: no 256 of them come near, and the
+// report says so for that picture alone.
+TEST(Make, AReductionThatShowsIsWarned) {
+    guiApplication();
+    TempDir folder;
+    copySource(folder);
+    QImage noise(296, 420, QImage::Format_RGB32);
+    std::mt19937 random(3);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xFF000000u);
+    ASSERT_TRUE(noise.save(QString::fromStdString(systemPath(folder.path() / "source/noise.png"))));
+    edit("pictures/C0203.gif", "noise.png")(folder);
+    TCheckReport report;
+    ASSERT_TRUE(MakeCatalogue(systemPath(folder.path() / "source"),
+                              systemPath(folder.path() / "out"), report));
+    ASSERT_EQ(report.Findings().size(), 1u) << report.Text();
+    EXPECT_EQ(report.Findings()[0].Kind, "make.low-quality");
+    EXPECT_EQ(report.Findings()[0].File, "Data/C0203.gif");
+    EXPECT_EQ(report.ExitCode(), 1);
+}
+
+TEST(MakePicture, ContainLeavesTheBackgroundAroundThePicture) {
+    guiApplication();
+    TempDir folder;
+    const std::string path = systemPath(folder.path() / "wide.png");
+    QImage wide(400, 100, QImage::Format_RGB32);
+    wide.fill(qRgb(0, 200, 0));
+    ASSERT_TRUE(wide.save(QString::fromStdString(path)));
+    TPictureSource contain;
+    contain.Fit = TFit::Contain;
+    contain.Background = {255, 0, 255};
+    TBitmap shown;
+    LoadGifBytes(MakePicture(path, contain, 200, 200).Gif, shown);
+    ASSERT_EQ(shown.Width(), 200);
+    // 400 × 100 in 200 × 200 is 200 × 50, from row 75 to row 124.
+    for (const auto& [y, green] : {std::pair{0, false}, std::pair{74, false}, std::pair{75, true},
+                                   std::pair{124, true}, std::pair{125, false}}) {
+        const TRGBQuad pixel = shown.Pixel(100, y);
+        EXPECT_EQ(pixel, (green ? TRGBQuad{0, 200, 0, 0} : TRGBQuad{255, 0, 255, 0}))
+            << "row " << y;
+    }
+    // Cover fills the box with the picture's middle.
+    TBitmap covered;
+    LoadGifBytes(MakePicture(path, TPictureSource{}, 200, 200).Gif, covered);
+    EXPECT_EQ(covered.Pixel(0, 0), (TRGBQuad{0, 200, 0, 0}));
+}
+
+// PNGs of every kind libpng reads a row at a time come out in their colours:
+// grey, 16 bits a channel, a palette, one bit a pixel, with and without alpha.
+TEST(MakePicture, EveryKindOfPngInItsColours) {
+    guiApplication();
+    TempDir folder;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture.setPixel(x, y, x < 4 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    for (const QImage::Format format :
+         {QImage::Format_Grayscale8, QImage::Format_Grayscale16, QImage::Format_Indexed8,
+          QImage::Format_Mono, QImage::Format_RGBA64, QImage::Format_RGB888,
+          QImage::Format_ARGB32}) {
+        const std::string path = systemPath(folder.path() / "kind.png");
+        ASSERT_TRUE(picture.convertToFormat(format).save(QString::fromStdString(path), "png"));
+        TBitmap shown;
+        LoadGifBytes(MakePicture(path, {}, 8, 6).Gif, shown);
+        ASSERT_EQ(shown.Width(), 8) << format;
+        EXPECT_EQ(shown.Pixel(1, 2), (TRGBQuad{0, 0, 0, 0})) << format;
+        EXPECT_EQ(shown.Pixel(6, 3), (TRGBQuad{255, 255, 255, 0})) << format;
+    }
+}
+
+// A camera stores a photograph taken upright as it lay on its sensor, with a
+// note to turn it: the GIF shows it upright.
+TEST(MakePicture, APhotographIsTurnedAsItsFileSays) {
+    guiApplication();
+    TempDir folder;
+    // Wide on the sensor, the left half red, the right blue; turned a quarter
+    // clockwise it stands tall, red on top.
+    QImage sensor(1600, 1000, QImage::Format_RGB32);
+    sensor.fill(qRgb(0, 0, 255));
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 800; ++x)
+            sensor.setPixel(x, y, qRgb(255, 0, 0));
+    const std::string path = systemPath(folder.path() / "upright.jpg");
+    ASSERT_TRUE(sensor.save(QString::fromStdString(path), "jpeg"));
+    // After the start of the image, an Exif segment (big-endian TIFF) whose
+    // one entry is the orientation (0x0112, a SHORT): 6, turn a quarter clockwise.
+    const std::string exif("\xFF\xE1\x00\x22"
+                           "Exif\0\0"
+                           "MM\x00\x2A\x00\x00\x00\x08"
+                           "\x00\x01"
+                           "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                           "\x00\x00\x00\x00",
+                           36);
+    folder.write("upright.jpg", readFile(path).insert(2, exif));
+    TBitmap shown;
+    LoadGifBytes(MakePicture(path, {}, 100, 160).Gif, shown);
+    const TRGBQuad top = shown.Pixel(50, 20), bottom = shown.Pixel(50, 140);
+    EXPECT_GT(top.Red, 200);
+    EXPECT_LT(top.Blue, 60);
+    EXPECT_GT(bottom.Blue, 200);
+    EXPECT_LT(bottom.Red, 60);
+}
+
+TEST(MakePicture, AGifAlreadyRightPassesUnchangedAndOneOfAnotherSizeDoesNot) {
+    guiApplication();
+    TempDir folder;
+    const std::string gif = twoColourGif(30, 20);
+    const std::string path = folder.write("right.gif", gif);
+    const TMadePicture same = MakePicture(path, {}, 30, 20);
+    EXPECT_TRUE(same.Unchanged);
+    EXPECT_EQ(same.Gif, gif);
+    const TMadePicture other = MakePicture(path, {}, 31, 20);
+    EXPECT_FALSE(other.Unchanged);
+    EXPECT_EQ(InspectGif(other.Gif).Width, 31);
+}
+
+TEST(MakePicture, AFileThatIsNoPictureIsRefused) {
+    guiApplication();
+    TempDir folder;
+    for (const std::string& bytes :
+         {std::string("not a picture"), std::string("\x89PNG\r\n\x1a\n")})
+        EXPECT_THROW(MakePicture(folder.write("bad.png", bytes), {}, 10, 10), TPictureError);
+}
+
+// A format whose reader cannot scale while it decodes is decoded whole:
+// one that would pass Qt's limit for one image is refused by its size, from
+// its header alone (the pixels need not even be there).
+TEST(MakePicture, APictureTooLargeToDecodeWholeIsRefusedBySize) {
+    guiApplication();
+    TempDir folder;
+    const auto bmp = [](std::uint32_t side) {
+        std::string header = "BM";
+        const auto put = [&](std::uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                header += static_cast<char>((value >> (8 * i)) & 0xFF);
+        };
+        put(54 + side * side * 3, 4); // the file's size
+        put(0, 4);                    // reserved
+        put(54, 4);                   // where the pixels start
+        put(40, 4);                   // BITMAPINFOHEADER
+        put(side, 4);                 // width
+        put(side, 4);                 // height
+        put(1, 2);                    // planes
+        put(24, 2);                   // bits a pixel
+        put(0, 4);                    // no compression
+        put(side * side * 3, 4);      // the pixels' size
+        put(2835, 4);                 // 72 dpi across
+        put(2835, 4);                 // and down
+        put(0, 4);                    // colours used
+        put(0, 4);                    // colours that matter
+        return header;
+    };
+    try {
+        MakePicture(folder.write("large.bmp", bmp(6000)), {}, 600, 420);
+        ADD_FAILURE() << "no error";
+    } catch (const TPictureError& error) {
+        EXPECT_NE(std::string(error.what()).find("6000 × 6000 の BMP"), std::string::npos)
+            << error.what();
+    }
+    // One within the limit is decoded: its pixels missing, as a picture that cannot be read.
+    try {
+        MakePicture(folder.write("small.bmp", bmp(100)), {}, 600, 420);
+        ADD_FAILURE() << "no error";
+    } catch (const TPictureError& error) {
+        EXPECT_EQ(std::string(error.what()).find("× 100"), std::string::npos) << error.what();
+    }
+}
+
+TEST(ConvertText, ShiftJisWithCrLf) {
+    struct Case {
+        const char* utf8;
+        const char* sjis;
+    } cases[] = {
+        {"", ""},
+        {"a\nb", "a\r\nb"},
+        {"a\r\nb\rc\n", "a\r\nb\r\nc\r\n"},
+        {"\xEF\xBB\xBF"
+         "あ",
+         "\x82\xA0"},
+        {"～－", "\x81\x60\x81\x7C"},
+    };
+    for (const Case& c : cases) {
+        TCheckReport report;
+        EXPECT_EQ(ConvertText("t.txt", c.utf8, report), std::optional<std::string>(c.sjis))
+            << c.utf8;
+        EXPECT_TRUE(report.Findings().empty());
+    }
+}
+
+TEST(ConvertText, ACharacterOutsideCodePage932IsRefusedWithItsPlace) {
+    TCheckReport report;
+    EXPECT_EQ(ConvertText("story.txt", "一行目\nあい\xF0\xA0\xAE\xB7う\n", report), std::nullopt);
+    ASSERT_EQ(report.Findings().size(), 1u);
+    const TFinding& finding = report.Findings()[0];
+    EXPECT_EQ(finding.Severity, TSeverity::Error);
+    EXPECT_EQ(finding.File, "story.txt");
+    EXPECT_EQ(finding.Line, 2);
+    EXPECT_EQ(finding.Column, 3);
+    EXPECT_NE(finding.Message.find("「\xF0\xA0\xAE\xB7」（U+20BB7）"), std::string::npos)
+        << finding.Message;
+}
+
+TEST(Make, ACharacterOnlyWindowsHasGetsKomaChecksNote) {
+    guiApplication();
+    TempDir folder;
+    copySource(folder);
+    folder.write("source/texts/Data01.txt", "作者\n第①話\n");
+    TCheckReport made;
+    ASSERT_TRUE(MakeCatalogue(systemPath(folder.path() / "source"),
+                              systemPath(folder.path() / "out"), made))
+        << errors(made);
+    EXPECT_EQ(readFile(folder.path() / "out/Data/Data01.txt"), "作者\r\n第①話\r\n"_sjis);
+    const TCheckReport checked = CheckCatalogue(systemPath(folder.path() / "out"), "koma");
+    ASSERT_EQ(checked.Findings().size(), 1u) << checked.Text();
+    const TFinding& note = checked.Findings()[0];
+    EXPECT_EQ(note.Severity, TSeverity::Note);
+    EXPECT_EQ(note.Kind, "text.outside-jis-x-0208");
+    EXPECT_EQ(note.File, "Data/Data01.txt");
+    EXPECT_EQ(note.Line, 2);
+    EXPECT_EQ(note.Column, 2);
+}
+
+TEST(ConvertText, ATextOverTheTextBoxIsRefused) {
+    TCheckReport fits, over;
+    EXPECT_TRUE(ConvertText("t.txt", std::string(32767, 'a') + std::string(16384, '\n'), fits));
+    EXPECT_EQ(ConvertText("t.txt", std::string(32768, 'a') + std::string(16384, '\n'), over),
+              std::nullopt);
+    EXPECT_EQ(over.Count(TSeverity::Error), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Toml, ValuesAsWritten) {
+    const TTomlValue root = ParseToml("\xEF\xBB\xBF# a comment\n"
+                                      "a = \"x\\ty\\u3042\\U0001F600\\\"\"  # after\n"
+                                      "b = 'C:\\path'\n"
+                                      "c = -1_000\n"
+                                      "d = [1, 2,\n  3, ]\n"
+                                      "e = { f = true, g = \"h\" }\r\n"
+                                      "[t]\n"
+                                      "k = +9223372036854775807\n"
+                                      "[[r]]\n[[r]]\nm = false\n");
+    EXPECT_EQ(root.Find("a")->Text, "x\ty\xE3\x81\x82\xF0\x9F\x98\x80\"");
+    EXPECT_EQ(root.Find("a")->Line, 2);
+    EXPECT_EQ(root.Find("a")->Column, 5);
+    EXPECT_EQ(root.Find("b")->Text, "C:\\path");
+    EXPECT_EQ(root.Find("c")->Number, -1000);
+    ASSERT_EQ(root.Find("d")->Items.size(), 3u);
+    EXPECT_EQ(root.Find("d")->Items[2].Number, 3);
+    EXPECT_EQ(root.Find("d")->Items[2].Line, 6);
+    EXPECT_TRUE(root.Find("e")->Find("f")->Flag);
+    EXPECT_EQ(root.Find("e")->Find("g")->Text, "h");
+    EXPECT_EQ(root.Find("t")->Find("k")->Number, INT64_MAX);
+    ASSERT_EQ(root.Find("r")->Items.size(), 2u);
+    EXPECT_FALSE(root.Find("r")->Items[1].Find("m")->Flag);
+    EXPECT_EQ(root.Find("r")->Items[1].Line, 11);
+}
+
+TEST(Toml, MistakesAtTheirPlace) {
+    struct Case {
+        const char* text;
+        int line, column;
+    } cases[] = {
+        {"a = 1\nb = \n", 2, 5},             // no value
+        {"a = 1 2\n", 1, 7},                 // more after the value
+        {"a.b = 1\n", 1, 2},                 // a dotted key
+        {"\"a\" = 1\n", 1, 1},               // a quoted key
+        {"a = 1\na = 2\n", 2, 1},            // a key twice
+        {"[t]\n[t]\n", 2, 1},                // a table twice
+        {"a = 1\n[a]\n", 2, 1},              // a table over a key
+        {"a = \"x\n", 1, 7},                 // a string not closed
+        {"a = \"\\q\"\n", 1, 7},             // an unknown escape
+        {"a = \"\"\"x\"\"\"\n", 1, 6},       // a multi-line string
+        {"a = 1.5\n", 1, 6},                 // a float
+        {"a = 0x10\n", 1, 6},                // hexadecimal
+        {"a = 012\n", 1, 5},                 // a leading zero
+        {"a = 1__0\n", 1, 7},                // two underscores
+        {"a = 9223372036854775808\n", 1, 5}, // one past the largest
+        {"a = [1 2]\n", 1, 8},               // no comma
+        {"a = tru\n", 1, 5},                 // not a boolean
+        {"a = \"\xC3\x28\"\n", 1, 6},        // no UTF-8
+        {"a = 1\rb = 2\n", 1, 7},            // a lone CR
+        {"[t\n", 1, 3},                      // a header not closed
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseToml(c.text);
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const TTomlError& error) {
+            EXPECT_EQ(error.Line, c.line) << c.text << ": " << error.what();
+            EXPECT_EQ(error.Column, c.column) << c.text << ": " << error.what();
+        }
+    }
+}
+
+// The README's complete example is a manifest as koma-make reads it.
+TEST(Manifest, TheReadmesExampleReadsWithoutAMistake) {
+    const std::string readme = readFile(KOMA_README);
+    const std::size_t start = readme.find("```toml\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("```\n", start + 8);
+    TCheckReport report;
+    const TManifest manifest = ReadManifest(readme.substr(start + 8, end - start - 8), report);
+    EXPECT_TRUE(report.Findings().empty()) << report.Text();
+    ASSERT_EQ(manifest.Comics.size(), 2u);
+    EXPECT_EQ(manifest.Shelf.Fit, TFit::Contain);
+    EXPECT_EQ(manifest.Shelf.Background, (TRgb{0x5c, 0x3a, 0x22}));
+    EXPECT_EQ(manifest.Comics[0].Pages[3].File, "comic1/p4.jpg");
+    EXPECT_EQ(manifest.Comics[0].Pages[3].Background, (TRgb{255, 255, 255}));
+    EXPECT_EQ(manifest.Comics[0].Pages[2].Fit, TFit::Cover);
+    EXPECT_EQ(manifest.Comics[1].X, 252);
+}
+
+TEST(MakeSettings, EveryKeyTheManifestGivesAndNothingElse) {
+    TManifest manifest;
+    manifest.Title = " 見本 ";
+    manifest.ThumbnailWidth = 120;
+    manifest.Comics.resize(2);
+    manifest.Comics[0].X = 10;
+    manifest.Comics[0].Y = -20;
+    manifest.Comics[1].X = 300;
+    manifest.Comics[1].Y = 40;
+    TCheckReport report;
+    EXPECT_EQ(MakeSettings(manifest, report),
+              "[Application]\r\nTitle=\" 見本 \"\r\nMaxComicNum=2\r\n\r\n[FileName]\r\n"
+              "Data1=Data01.txt\r\nStory1=Story01.txt\r\nData2=Data02.txt\r\nStory2=Story02.txt\r\n"
+              "\r\n[Size]\r\nWidth=120\r\n\r\n[Position]\r\nComic1_X=10\r\nComic1_Y=-20\r\n"
+              "Comic2_X=300\r\nComic2_Y=40\r\n"_sjis);
+    EXPECT_TRUE(report.Findings().empty());
+    // No title, no size: none written, the viewer's defaults stand.
+    TManifest bare;
+    bare.Comics.resize(1);
+    EXPECT_EQ(MakeSettings(bare, report), "[Application]\r\nMaxComicNum=1\r\n\r\n[FileName]\r\n"
+                                          "Data1=Data01.txt\r\nStory1=Story01.txt\r\n\r\n"
+                                          "[Position]\r\nComic1_X=252\r\nComic1_Y=126\r\n");
+}
+
+TEST(MakeSettings, TitlesThatTheReadWouldChangeAreQuotedOrRefused) {
+    struct Case {
+        const char* title;
+        const char* written; // "" when refused
+    } cases[] = {
+        {"\"A\"", "Title=\"\"A\"\"\r\n"},
+        {"'A'", "Title=\"'A'\"\r\n"},
+        {"A\"", "Title=A\"\r\n"},
+        {"", "Title=\r\n"},
+        {"a\nb", ""},
+    };
+    for (const Case& c : cases) {
+        TManifest manifest;
+        manifest.Title = c.title;
+        manifest.Comics.resize(1);
+        TCheckReport report;
+        const std::string ini = MakeSettings(manifest, report);
+        if (*c.written == '\0') {
+            EXPECT_EQ(ini, "") << c.title;
+            EXPECT_EQ(report.Count(TSeverity::Error), 1) << c.title;
+        } else {
+            EXPECT_NE(ini.find(c.written), std::string::npos) << c.title << "\n" << ini;
+        }
+    }
+    TManifest longest, over;
+    longest.Title = std::string(1023, 'a');
+    over.Title = std::string(1022, 'a') + "あ";
+    longest.Comics.resize(1);
+    over.Comics.resize(1);
+    TCheckReport fits, cut;
+    EXPECT_NE(MakeSettings(longest, fits), "");
+    EXPECT_EQ(MakeSettings(over, cut), "");
+    EXPECT_EQ(cut.Count(TSeverity::Error), 1);
+}
+
+// The automatic grid, for every count of comics and thumbnails of the
+// default size and larger: koma-check finds nothing to say of the places.
+TEST(MakeSettings, TheGridFitsTheSelectionScreen) {
+    guiApplication();
+    for (int count = 1; count <= 6; ++count)
+        for (const int height : {134, 180}) {
+            TManifest manifest;
+            manifest.ThumbnailHeight = height;
+            manifest.Comics.resize(static_cast<std::size_t>(count));
+            TCheckReport report;
+            TempDir folder;
+            folder.write("Koma.ini", MakeSettings(manifest, report));
+            ASSERT_TRUE(report.Findings().empty());
+            const TCheckReport checked = CheckCatalogue(systemPath(folder.path()), "koma");
+            for (const TFinding& finding : checked.Findings())
+                EXPECT_FALSE(finding.Kind.starts_with("settings."))
+                    << count << " comics, " << height << ": " << finding.Message;
+        }
+    TManifest tooLarge;
+    tooLarge.ThumbnailWidth = 201;
+    tooLarge.Comics.resize(3);
+    TCheckReport report;
+    EXPECT_EQ(MakeSettings(tooLarge, report), "");
+    EXPECT_EQ(report.Findings().at(0).Kind, "make.grid");
+}
+
+TEST(MakePicture, TransparencyShowsTheBackground) {
+    guiApplication();
+    TempDir folder;
+    QImage half(40, 20, QImage::Format_ARGB32);
+    half.fill(qRgba(0, 0, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            half.setPixel(x, y, qRgba(0, 0, 255, 255));
+    const std::string path = systemPath(folder.path() / "half.png");
+    ASSERT_TRUE(half.save(QString::fromStdString(path)));
+    TPictureSource source;
+    source.Background = {250, 250, 0};
+    TBitmap shown;
+    LoadGifBytes(MakePicture(path, source, 40, 20).Gif, shown);
+    EXPECT_EQ(shown.Pixel(5, 10), (TRGBQuad{0, 250, 250, 0}));
+    EXPECT_EQ(shown.Pixel(35, 10), (TRGBQuad{255, 0, 0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WriteCatalogue, AnOutThatIsNoFolderIsLeftAsItIs) {
+    TempDir folder;
+    const std::string out = folder.write("out", "a file");
+    EXPECT_THROW(WriteCatalogue({{"Koma.ini", "x"}}, out), std::runtime_error);
+    EXPECT_EQ(readFile(out), "a file");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST(WriteCatalogue, AFinishThatFailsLeavesTheEarlierOut) {
+    TempDir folder;
+    folder.write("out/Koma.ini", "earlier");
+    EXPECT_THROW(WriteCatalogue({{"Koma.ini", "new"}}, systemPath(folder.path() / "out"),
+                                [](const fs::path&) { throw std::runtime_error("no bundle"); }),
+                 std::runtime_error);
+    EXPECT_EQ(readFile(folder.path() / "out/Koma.ini"), "earlier");
+    WriteCatalogue({{"Koma.ini", "new"}, {"Data/Buy01.txt", "b"}},
+                   systemPath(folder.path() / "out"));
+    EXPECT_EQ(contents(folder.path()), (std::vector<std::pair<std::string, std::string>>{
+                                           {"out/Data/Buy01.txt", "b"}, {"out/Koma.ini", "new"}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WriteCatalogue, AFolderOfOtherFilesIsNotReplaced) {
+    TempDir folder;
+    folder.write("out/Koma.ini", "earlier");
+    folder.write("out/holiday.jpg", "a photograph");
+    EXPECT_THROW(WriteCatalogue({{"Koma.ini", "new"}}, systemPath(folder.path() / "out")),
+                 std::runtime_error);
+    EXPECT_EQ(contents(folder.path()),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"out/Koma.ini", "earlier"}, {"out/holiday.jpg", "a photograph"}}));
+}
+
+TEST(MakeCatalogue, AnOutThatHoldsTheSourceIsRefusedBeforeAnythingIsRead) {
+    TempDir folder;
+    folder.write("source/catalogue.toml", "not even TOML");
+    for (const fs::path& out :
+         {folder.path() / "source", folder.path(), folder.path() / "source/."}) {
+        TCheckReport report;
+        EXPECT_THROW(MakeCatalogue(systemPath(folder.path() / "source"), systemPath(out), report),
+                     std::runtime_error)
+            << out;
+        EXPECT_TRUE(report.Findings().empty());
+    }
+    EXPECT_EQ(readFile(folder.path() / "source/catalogue.toml"), "not even TOML");
+}
+
+} // namespace
