@@ -19,6 +19,7 @@
 #include "Select.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -670,6 +671,24 @@ TEST_F(CatalogueCheck, TellsOfAStoryOnlyFromTheLineThatDoesNotFit) {
         EXPECT_EQ(check(exitCode), lines > shown ? hidden : std::vector<Expected>{})
             << lines << " lines, " << shown << " shown";
     }
+}
+
+// A box at start-up names its file from the executable's folder, whose name
+// is the file system's bytes (UTF-8 here), not code page 932: the finding
+// gives the folder as it is named.
+TEST_F(CatalogueCheck, TellsAStartUpBoxWithItsFolderAsNamed) {
+    const std::filesystem::path named = folder.path() / "見本〜";
+    std::filesystem::create_directory(named);
+    for (const char* entry : {"koma", "Koma.ini", "Data"})
+        std::filesystem::rename(folder.path() / entry, named / entry);
+    std::filesystem::remove(named / "Data" / OpeningPicture);
+    // A link to itself: there, and unreadable.
+    std::filesystem::create_symlink(OpeningPicture, named / "Data" / OpeningPicture);
+    const TCheckReport report = CheckCatalogue(named.string(), "koma");
+    const auto box = std::find_if(report.Findings().begin(), report.Findings().end(),
+                                  [](const TFinding& f) { return f.Kind == "startup.box"; });
+    ASSERT_NE(box, report.Findings().end()) << report.Text();
+    EXPECT_NE(box->Message.find("/見本〜/Data/"), std::string::npos) << box->Message;
 }
 
 // `gif`, a picture of a global colour table of two colours, with a comment
