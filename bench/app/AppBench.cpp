@@ -81,7 +81,8 @@ constexpr int wineScreenHeight = 600;
 
 // The bare program's ways of showing a picture other than its default
 // (bare_viewer --show), measured beside it in the flips on Linux.
-constexpr const char* bareAlternatives[] = {"pixmap", "label", "label-cached", "fill-repaint"};
+constexpr const char* bareAlternatives[] = {"screen-image", "label", "label-cached",
+                                            "fill-repaint"};
 
 // Where a window's client area starts on the screen.
 struct Origin {

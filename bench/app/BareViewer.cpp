@@ -12,19 +12,21 @@
 // WAY is how a picture reaches the screen, each a way a Qt developer would
 // write it; the benchmark measures them side by side:
 //
-//   screen-image  (the default, the fastest) the decoded image converted to
-//                 the format of the window's backing store, drawn by the
-//                 window's paint event, which paints only what the pictures
-//                 leave black; the click asks for an update
-//   pixmap        a QPixmap of the decoded image drawn by the paint event
-//                 (drawPixmap), the click asks for an update
+//   pixmap        (the default, the fastest) a QPixmap of the decoded image
+//                 drawn by the window's paint event (drawPixmap), which
+//                 paints only what the picture leaves black; the click asks
+//                 for an update of the old picture's place and the new one's
+//   screen-image  the same with the decoded image converted to the format of
+//                 the window's backing store (ARGB32 premultiplied on X11)
+//                 and drawn with drawImage: the conversion at each click
+//                 costs more than the copy it makes plainer
 //   label         a QLabel showing the QPixmap (setPixmap), on the window
 //                 whose palette paints it black
 //   label-cached  the same with QPixmap(path), which Qt's pixmap cache
 //                 answers from its copy when the file's path, size and
 //                 modification second are unchanged: no decoding after the
 //                 first visit, so it is no floor for a program that reads
-//                 the file at every click, and only shows what the cache saves
+//                 the file at every click, and only shows what decoding costs
 //   fill-repaint  the image as Qt decodes it, drawn after a black fill of
 //                 the whole area repainted, the click repainting at once
 //                 (repaint) the old picture's place and the new one's: the
@@ -58,11 +60,11 @@ namespace {
 constexpr int windowWidth = 600;
 constexpr int windowHeight = 420;
 
-enum class Way { screenImage, pixmap, label, labelCached, fillRepaint };
+enum class Way { pixmap, screenImage, label, labelCached, fillRepaint };
 
 std::optional<Way> wayNamed(const std::string& name) {
-    const std::pair<const char*, Way> ways[] = {{"screen-image", Way::screenImage},
-                                                {"pixmap", Way::pixmap},
+    const std::pair<const char*, Way> ways[] = {{"pixmap", Way::pixmap},
+                                                {"screen-image", Way::screenImage},
                                                 {"label", Way::label},
                                                 {"label-cached", Way::labelCached},
                                                 {"fill-repaint", Way::fillRepaint}};
@@ -212,7 +214,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int left = 0;
     std::optional<QPoint> at;
-    Way way = Way::screenImage;
+    Way way = Way::pixmap;
     std::vector<Shown> pictures;
     bool understood = true;
     for (int i = 1; i < argc && understood; ++i) {
@@ -233,7 +235,7 @@ int main(int argc, char** argv) {
         }
     }
     if (pictures.empty() || !understood) {
-        std::fprintf(stderr, "usage: bare_viewer [--at X,Y] [--show screen-image|pixmap|label|"
+        std::fprintf(stderr, "usage: bare_viewer [--at X,Y] [--show pixmap|screen-image|label|"
                              "label-cached|fill-repaint] [[--left LEFT] GIF...]...\n");
         return 2;
     }
