@@ -213,7 +213,7 @@ public:
         toSelection(koma);
         toComic1(koma);
         const Origin komaAt = placeOf(Program::koma);
-        const Origin beside{0, komaAt.top};
+        const Origin beside{0, placeOf(Program::bare).top};
         Child bare = startBarePages(beside);
         // The alternatives' windows fill the screen's other places of a
         // window: right of koma's, then the row above.
@@ -243,7 +243,7 @@ public:
             times.bare.push_back(flipTo(bare, "bare_viewer", beside, nextPage, barePage));
             for (std::size_t i = 0; i < alternatives.size(); ++i)
                 times.alternatives[i].second.push_back(
-                    flipTo(alternatives[i], "bare_viewer --show " + times.alternatives[i].first,
+                    flipTo(alternatives[i], bareName(times.alternatives[i].first),
                            alternativesAt[i], nextPage, barePage));
         }
         return times;
@@ -430,6 +430,11 @@ private:
         screen_.waitFor(page(at, 1), "koma: page 1 of comic 1", patience, aliveCheck(koma, "koma"));
     }
 
+    // What the messages call bare_viewer showing pictures its way `way`.
+    static std::string bareName(const std::string& way) {
+        return way.empty() ? "bare_viewer" : "bare_viewer --show " + way;
+    }
+
     // bare_viewer with pages 1 and 2, its window at `window`, showing them
     // its way `way` (its default when empty).
     Child startBarePages(Origin window, const std::string& way = {}) {
@@ -447,8 +452,8 @@ private:
                 throw MeasureError{"bare_viewer: its window is at " + std::to_string(found.left) +
                                    "," + std::to_string(found.top) + ", not where --at put it"};
         }
-        screen_.waitFor(page(window, 1), "bare_viewer: page 1", patience,
-                        aliveCheck(bare, "bare_viewer " + way));
+        screen_.waitFor(page(window, 1), bareName(way) + ": page 1", patience,
+                        aliveCheck(bare, bareName(way)));
         return bare;
     }
 
