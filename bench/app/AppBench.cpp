@@ -1,6 +1,7 @@
 // The whole program measured: the real koma on its sample catalogue beside
 // bare_viewer, a Qt 6 Widgets program that only shows GIF pictures, both on
-// one private Xvfb (1800 x 600 x 24, no window manager).
+// one private Xvfb (1800 x 1260 x 24, no window manager; 1800 x 600 under
+// Wine).
 //
 //   app_bench [--pairs N] [--flips N] [--memory-runs N] KOMA BARE_VIEWER
 //   app_bench --windows [...] KOMA.EXE BARE_VIEWER.EXE EMPTY_WINDOW.EXE
@@ -24,7 +25,10 @@
 //    page 1, then leafs 1 → 4 → 1 … with its page arrows. bare_viewer, in a
 //    window of the same size at the screen's left edge beside koma's, shows
 //    the same page GIFs at the same place in its window and swaps page 1 and
-//    2 at every click, decoding the file at the click as koma does.
+//    2 at every click, decoding the file at the click as koma does. On
+//    Linux the bare program's other ways of showing a picture (bare_viewer
+//    --show) take their turns too, each in a window of its own around
+//    koma's, so that the default is seen to be the fastest of them.
 // 3. Peak memory (VmHWM): koma after the opening, the selection screen,
 //    pages 1 to 4 of comic 1 and the buy panel; bare_viewer after the same
 //    opening picture and pages 1 to 4, each decoded when it is clicked to.
@@ -66,11 +70,19 @@ constexpr milliseconds quietBeforeMeasure(100);
 
 // Both windows are 600 x 420, centred on the screen, without a frame; for the
 // page flips bare_viewer's stands at the left edge, beside koma's, at the
-// same height.
+// same height. On Linux the screen is three windows high, so that the bare
+// program's other ways of showing a picture have windows of their own
+// around koma's for the flips; under Wine it is one.
 constexpr int windowWidth = Places::ScreenWidth;
 constexpr int windowHeight = Places::ScreenHeight;
 constexpr int screenWidth = 3 * windowWidth;
-constexpr int screenHeight = 600;
+constexpr int screenHeight = 3 * windowHeight;
+constexpr int wineScreenHeight = 600;
+
+// The bare program's ways of showing a picture other than its default
+// (bare_viewer --show), measured beside it in the flips on Linux.
+constexpr const char* bareAlternatives[] = {"screen-image", "label", "label-cached",
+                                            "fill-repaint"};
 
 // Where a window's client area starts on the screen.
 struct Origin {
@@ -187,23 +199,54 @@ public:
         return times;
     }
 
-    void flips(std::vector<double>& komaTimes, std::vector<double>& bareTimes) {
+    // The flips of koma and of the bare program, and, on Linux, of the bare
+    // program's other ways of showing a picture, each in a window of its own.
+    struct Flips {
+        std::vector<double> koma;
+        std::vector<double> bare;
+        std::vector<std::pair<std::string, std::vector<double>>> alternatives;
+    };
+
+    Flips flips() {
+        Flips times;
         Child koma = startKoma();
         toSelection(koma);
         toComic1(koma);
+        const Origin komaAt = placeOf(Program::koma);
         const Origin beside{0, placeOf(Program::bare).top};
         Child bare = startBarePages(beside);
-        const Origin komaAt = placeOf(Program::koma);
+        // The alternatives' windows fill the screen's other places of a
+        // window: right of koma's, then the row above.
+        std::vector<Child> alternatives;
+        std::vector<Origin> alternativesAt;
+        if (!wine_) {
+            const Origin places[] = {{2 * windowWidth, komaAt.top},
+                                     {0, komaAt.top - windowHeight},
+                                     {windowWidth, komaAt.top - windowHeight},
+                                     {2 * windowWidth, komaAt.top - windowHeight}};
+            static_assert(std::size(places) >= std::size(bareAlternatives));
+            for (std::size_t i = 0; i < std::size(bareAlternatives); ++i) {
+                alternatives.push_back(startBarePages(places[i], bareAlternatives[i]));
+                alternativesAt.push_back(places[i]);
+                times.alternatives.push_back({bareAlternatives[i], {}});
+            }
+        }
         int page = 1;
         int step = 1;
         for (int flip = 0; flip < options_.flips; ++flip) {
             if (page + step < 1 || page + step > 4)
                 step = -step;
             page += step;
-            komaTimes.push_back(
+            times.koma.push_back(
                 flipTo(koma, "koma", komaAt, step > 0 ? nextPage : previousPage, page));
-            bareTimes.push_back(flipTo(bare, "bare_viewer", beside, nextPage, flip % 2 ? 1 : 2));
+            const int barePage = flip % 2 ? 1 : 2;
+            times.bare.push_back(flipTo(bare, "bare_viewer", beside, nextPage, barePage));
+            for (std::size_t i = 0; i < alternatives.size(); ++i)
+                times.alternatives[i].second.push_back(
+                    flipTo(alternatives[i], bareName(times.alternatives[i].first),
+                           alternativesAt[i], nextPage, barePage));
         }
+        return times;
     }
 
     // VmHWM in MiB after the opening, the selection screen, pages 1 to 4 and
@@ -387,22 +430,30 @@ private:
         screen_.waitFor(page(at, 1), "koma: page 1 of comic 1", patience, aliveCheck(koma, "koma"));
     }
 
-    // bare_viewer with pages 1 and 2, its window at `window`.
-    Child startBarePages(Origin window) {
-        Child bare(
-            command(Program::bare,
-                    {"--at", std::to_string(window.left) + "," + std::to_string(window.top),
-                     "--left", std::to_string(catalogue_.pageLeft),
-                     file(catalogue_.path("C0101.gif")), file(catalogue_.path("C0102.gif"))}),
-            display_);
+    // What the messages call bare_viewer showing pictures its way `way`.
+    static std::string bareName(const std::string& way) {
+        return way.empty() ? "bare_viewer" : "bare_viewer --show " + way;
+    }
+
+    // bare_viewer with pages 1 and 2, its window at `window`, showing them
+    // its way `way` (its default when empty).
+    Child startBarePages(Origin window, const std::string& way = {}) {
+        std::vector<std::string> arguments{"--at", std::to_string(window.left) + "," +
+                                                       std::to_string(window.top)};
+        if (!way.empty())
+            arguments.insert(arguments.end(), {"--show", way});
+        arguments.insert(arguments.end(),
+                         {"--left", std::to_string(catalogue_.pageLeft),
+                          file(catalogue_.path("C0101.gif")), file(catalogue_.path("C0102.gif"))});
+        Child bare(command(Program::bare, arguments), display_);
         if (wine_) {
             const Origin found = locate(bare, "bare_viewer");
             if (found != window)
                 throw MeasureError{"bare_viewer: its window is at " + std::to_string(found.left) +
                                    "," + std::to_string(found.top) + ", not where --at put it"};
         }
-        screen_.waitFor(page(window, 1), "bare_viewer: page 1", patience,
-                        aliveCheck(bare, "bare_viewer"));
+        screen_.waitFor(page(window, 1), bareName(way) + ": page 1", patience,
+                        aliveCheck(bare, bareName(way)));
         return bare;
     }
 
@@ -493,7 +544,7 @@ bool parse(int argc, char** argv, Options& options) {
 void run(const Options& options) {
     const std::string loadBefore = loadAverage();
     const Catalogue catalogue(options.koma);
-    const Xvfb xvfb(screenWidth, screenHeight);
+    const Xvfb xvfb(screenWidth, options.windows ? wineScreenHeight : screenHeight);
     ScreenWatch screen(xvfb.display());
     // Made after the display and so gone before it: its server and the
     // prefix's own programs end while their display is still there.
@@ -511,7 +562,7 @@ void run(const Options& options) {
                   << "; its server started before measuring (wineserver -p) and every "
                      "program started once before the counted runs, so that no start-up "
                      "counted includes the server's or the prefix's own programs' start\n";
-    std::cout << "Xvfb " << xvfb.display() << ", " << screenWidth << "x" << screenHeight
+    std::cout << "Xvfb " << xvfb.display() << ", " << screen.width() << "x" << screen.height()
               << "x24; load average before: " << loadBefore << "\n\n"
               << std::flush;
 
@@ -526,13 +577,17 @@ void run(const Options& options) {
         printShare(std::cout, "empty", starts[Program::empty], starts[Program::koma],
                    starts[Program::bare]);
 
-    std::vector<double> komaFlips, bareFlips;
-    bench.flips(komaFlips, bareFlips);
+    const Bench::Flips flips = bench.flips();
     std::cout << '\n';
     printComparison(std::cout,
                     "Page flip, ms: button release sent to the next page whole on the "
                     "screen, alternated",
-                    komaFlips, bareFlips);
+                    flips.koma, flips.bare, 2);
+    if (!flips.alternatives.empty())
+        printAlternatives(std::cout,
+                          "  the bare program's other ways of showing the page (--show), "
+                          "alternated with the two above:",
+                          flips.alternatives, flips.bare);
 
     std::vector<double> komaPeaks, barePeaks, emptyPeaks;
     std::array<std::vector<double>, 4> komaStages;

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Summary {
@@ -17,9 +18,17 @@ struct Summary {
 Summary summarize(std::vector<double> samples);
 
 // A table of koma's figures beside the bare program's, then koma/bare and
-// koma - bare for each column, under `title`.
+// koma - bare for each column, under `title`, with `decimals` digits after
+// the point (1 or 2).
 void printComparison(std::ostream& out, const std::string& title, const std::vector<double>& koma,
-                     const std::vector<double>& bare);
+                     const std::vector<double>& bare, int decimals = 1);
+
+// Under `title`, one row for each of the bare program's alternatives: its
+// name, its figures, and how far its median and 95th percentile are from the
+// bare program's.
+void printAlternatives(std::ostream& out, const std::string& title,
+                       const std::vector<std::pair<std::string, std::vector<double>>>& rows,
+                       const std::vector<double>& bare);
 
 // One more row under a comparison: `name`'s figures, then what its median is
 // of koma's and of the bare program's, in per cent.

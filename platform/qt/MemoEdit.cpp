@@ -5,6 +5,7 @@
 #include "QtBridge.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
@@ -57,7 +58,14 @@ MemoEdit::MemoEdit(TWinControl& memo) : WidgetWindow(*this, memo) {
 
 QPlainTextEdit& MemoEdit::editor() {
     if (!editor_) {
+        // Qt's editor lays out an empty document in the application's font
+        // as it is made, before it takes the box's, and so loads that font
+        // for nothing: the box's font stands in for it meanwhile. The
+        // application's font is back before any window is told of the change.
+        const QFont application = QGuiApplication::font();
+        QGuiApplication::setFont(font_);
         editor_ = new Editor(this);
+        QGuiApplication::setFont(application);
         editor_->setGeometry(rect());
         apply();
         editor_->setPlainText(text_);

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +123,11 @@ QtWindowSystem::QtWindowSystem() : desktopScale_(desktopScaleFactor()) {
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      [] { WindowEvents::Idle(); });
+    // Qt's raster painting spreads a fill of many rows (a scroll bar's
+    // groove, a picture stretched smoothly) over its pool of threads, which
+    // stay half a minute, each with a stack and a memory pool of its own; the
+    // screens' few such fills need no more than one.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     keys_ = std::make_unique<WindowKeys>();
     QCoreApplication::instance()->installEventFilter(keys_.get());
     ScreenReader::Install();

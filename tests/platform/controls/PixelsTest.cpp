@@ -8,6 +8,8 @@
 #include "Panel.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -106,6 +108,37 @@ TEST(PaintedOffscreen, GivesWhatTheCanvasPaintedAtItsSize) {
         for (int x = 10; x < 30; ++x)
             lit += pixels.Pixel(x, y) != quad(clBlack) ? 1 : 0;
     EXPECT_GT(lit, 5);
+}
+
+// The threads of the process that Qt's pool of workers made.
+int pooledThreads() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        count += name == "Thread (pooled)" ? 1 : 0;
+    }
+    return count;
+}
+
+// Qt spreads a fill of many rows (a picture stretched smoothly, a scroll
+// bar's groove) over threads of its own, which then stay for half a minute,
+// each with its stack and memory pool: one is enough for the viewer's
+// few tall fills.
+TEST(PaintedOffscreen, TallFillsLeaveAtMostOneThreadOfQts) {
+    guiApplication();
+    TBitmap picture;
+    picture.SetSize(3, 3, pf24bit);
+    picture.ScanLine(1)[4] = 0xFF; // a green middle, so that smoothing has work
+    TBitmap pixels;
+    for (int round = 0; round < 3; ++round)
+        PaintOffscreen(
+            160, 600, [&](TCanvas& canvas) { canvas.StretchDraw(Bounds(0, 0, 160, 600), picture); },
+            pixels);
+    ASSERT_EQ(pixels.Height(), 600);
+    EXPECT_NE(pixels.Pixel(80, 300), quad(clBlack)) << "the picture was painted";
+    EXPECT_LE(pooledThreads(), 1);
 }
 
 TEST(PaintedOffscreen, NoSizeGivesAnEmptyBitmapWithoutPainting) {

@@ -1,0 +1,65 @@
+// The fonts a text box's editor loads as it is made: its own alone.
+#include "CodePage.h"
+#include "Form.h"
+#include "GuiApplication.h"
+#include "Memo.h"
+#include "QtWidgets.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+// The font files mapped into the process now.
+std::set<std::string> mappedFontFiles() {
+    std::set<std::string> files;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t path = line.find('/');
+        if (path == std::string::npos)
+            continue;
+        const std::string file = line.substr(path);
+        for (const char* suffix : {".ttf", ".otf", ".ttc", ".pfb"})
+            if (file.ends_with(suffix))
+                files.insert(file);
+    }
+    return files;
+}
+
+// The editor lays out an empty document as it is made; in the application's
+// font, it would load that font (DejaVu Sans here) only to take the box's
+// font next. Seen in a process of its own, as ctest runs each test: a font
+// loaded by an earlier test in the same process hides the fault.
+TEST(MemoEditor, IsMadeLoadingNoFontButTheBoxs) {
+    guiApplication();
+    const QFont application = QGuiApplication::font();
+    const std::set<std::string> before = mappedFontFiles();
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 200, 150);
+    auto* memo = new TMemo(form.get());
+    memo->SetParent(form.get());
+    memo->SetBounds(10, 10, 141, 107);
+    memo->Font().SetName("ＭＳ ゴシック"_sjis);
+    memo->Font().SetHeight(-15);
+    form->Show();
+    QPlainTextEdit& edit = editorOf(*memo);
+    guiApplication().ProcessMessages();
+    const QString boxFamily = edit.font().family();
+    ASSERT_NE(boxFamily, application.family()) << "the box's font is the application's: no test";
+
+    std::set<std::string> loaded;
+    for (const std::string& file : mappedFontFiles())
+        if (!before.contains(file))
+            loaded.insert(file);
+    EXPECT_LE(loaded.size(), 1u) << "fonts loaded: " << testing::PrintToString(loaded);
+    EXPECT_EQ(edit.document()->defaultFont().family(), boxFamily);
+    EXPECT_EQ(QGuiApplication::font(), application) << "the application's font is back";
+}
+
+} // namespace
