@@ -45,9 +45,9 @@ TRGBQuad rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
 
 const TRGBQuad black = rgb(0, 0, 0);
 
-TEST(Win32Backend, IsTheWindowSystemAndDoesNotZoom) {
+TEST(Win32Backend, IsTheWindowSystemAndZooms) {
     EXPECT_NE(dynamic_cast<Win32WindowSystem*>(&windows()), nullptr);
-    EXPECT_FALSE(windows().Zooms());
+    EXPECT_TRUE(windows().Zooms());
 }
 
 // An 8-bit picture painted at its own size gives its colours exactly, from
