@@ -188,6 +188,15 @@ void place(TWinControl& window, TWinControl& parent, const TRect& bounds, TColor
     window.SetColor(color);
 }
 
+// `picture` an 8-bit one of two pixels side by side, `left` and `right`.
+void twoPixels(TBitmap& picture, TRGBQuad left, TRGBQuad right) {
+    picture.SetSize(2, 1, pf8bit);
+    picture.SetColorTable({left, right});
+    picture.ScanLine(0)[0] = 0;
+    picture.ScanLine(0)[1] = 1;
+    picture.Changed();
+}
+
 // Every platform's pixel maps to the device pixels from its left edge's,
 // rounded, to the next one's, and each of those maps back to it; rectangles
 // that meet still meet.
@@ -218,11 +227,7 @@ TEST(Win32Scale, EachPixelMapsToItsDevicePixelsAndBack) {
 // that two of them share is their average.
 TEST(Win32Scale, APictureIsEnlargedEvenly) {
     TBitmap picture;
-    picture.SetSize(2, 1, pf8bit);
-    picture.SetColorTable({rgb(0, 0, 0), rgb(255, 255, 255)});
-    picture.ScanLine(0)[0] = 0;
-    picture.ScanLine(0)[1] = 1;
-    picture.Changed();
+    twoPixels(picture, rgb(0, 0, 0), rgb(255, 255, 255));
     struct Case {
         int width;
         std::vector<std::uint8_t> row; // the grey of each device pixel
@@ -261,11 +266,7 @@ TEST(Win32Scale, APictureIsEnlargedEvenly) {
 TEST(Win32Scale, TheCanvasPaintsInTheDevicesBlocks) {
     windows();
     TBitmap picture;
-    picture.SetSize(2, 1, pf8bit);
-    picture.SetColorTable({rgb(255, 0, 0), rgb(0, 0, 255)});
-    picture.ScanLine(0)[0] = 0;
-    picture.ScanLine(0)[1] = 1;
-    picture.Changed();
+    twoPixels(picture, rgb(255, 0, 0), rgb(0, 0, 255));
     const auto painted = [](double factor, int width, int height,
                             const std::function<void(TCanvas&)>& paint, TBitmap& bitmap) {
         DibSection pixels(width, height);
