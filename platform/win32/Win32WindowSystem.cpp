@@ -34,7 +34,13 @@ struct DpiFunctions {
     UINT(WINAPI* forSystem)() = nullptr;
     UINT(WINAPI* forWindow)(HWND) = nullptr;
     BOOL(WINAPI* adjustForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+    // Shcore's (Windows 8.1): a display's dots an inch as it is now, which
+    // the system's stay at from the session's start.
+    HRESULT(WINAPI* forMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
 };
+
+// Shcore's kind of dots an inch that the windows are scaled by.
+constexpr int effectiveDpi = 0;
 
 template <typename Function>
 void lookUp(HMODULE module, const char* name, Function& function) {
@@ -49,6 +55,8 @@ const DpiFunctions& dpiFunctions() {
             lookUp(user, "GetDpiForWindow", found.forWindow);
             lookUp(user, "AdjustWindowRectExForDpi", found.adjustForDpi);
         }
+        if (const HMODULE shcore = LoadLibraryW(L"shcore.dll"))
+            lookUp(shcore, "GetDpiForMonitor", found.forMonitor);
         return found;
     }();
     return functions;
@@ -325,6 +333,13 @@ int Win32WindowSystem::DpiOf(HWND window) {
     if (window && dpi.forWindow)
         if (const UINT found = dpi.forWindow(window))
             return static_cast<int>(found);
+    UINT across = 0;
+    UINT down = 0;
+    if (dpi.forMonitor &&
+        SUCCEEDED(dpi.forMonitor(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), effectiveDpi,
+                                 &across, &down)) &&
+        across > 0)
+        return static_cast<int>(across);
     if (dpi.forSystem)
         return static_cast<int>(dpi.forSystem());
     const HDC screen = GetDC(nullptr);

@@ -84,7 +84,7 @@ public:
     void AddForm(Win32Form& form) { forms_.push_back(&form); }
     void RemoveForm(Win32Form& form) { std::erase(forms_, &form); }
     // The dots an inch of the display that `window` shows on, or of the
-    // primary one.
+    // primary one as it is now.
     static int DpiOf(HWND window);
     // The size the frame of `style` adds to a client area at `dpi`.
     static POINT FrameExtent(DWORD style, DWORD exStyle, int dpi);
