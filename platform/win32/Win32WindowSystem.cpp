@@ -127,8 +127,12 @@ Win32WindowSystem::Win32WindowSystem()
 }
 
 Win32WindowSystem::~Win32WindowSystem() {
-    if (fullScreen_)
+    // The black window would take the forms it owns with it.
+    if (fullScreen_) {
+        for (Win32Form* form : std::vector(forms_))
+            form->SetFullScreen(nullptr);
         DestroyWindow(fullScreen_);
+    }
     SetWindowLongPtrW(host_, GWLP_USERDATA, 0);
     DestroyWindow(host_);
 }
@@ -401,7 +405,11 @@ void Win32WindowSystem::DisplayChanged(Win32Form& form, int dpi, const RECT& sug
     const int zoom = Zoom().Zoom();
     desktopScale_ = DeviceScale::OfDpi(dpi).Factor;
     rescale(desktopScale_ * zoom);
-    form.MoveFrameTo({suggested.left, suggested.top});
+    // In full screen the form stays centred over the black window.
+    if (fullScreen_)
+        WindowEvents::Rescaled(form.Form());
+    else
+        form.MoveFrameTo({suggested.left, suggested.top});
 }
 
 void Win32WindowSystem::CapturePointer(NativeWindow& window) {

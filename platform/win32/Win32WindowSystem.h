@@ -78,7 +78,8 @@ public:
     // The display of `form` is now one of `dpi` dots an inch (WM_DPICHANGED),
     // and Windows suggests the window's new place with its frame,
     // `suggested`: the desktop's scale follows, the zoom's multiple is kept,
-    // and the form goes to the suggested place.
+    // and the form goes to the suggested place (in full screen it stays
+    // centred).
     void DisplayChanged(Win32Form& form, int dpi, const RECT& suggested);
     // For the forms: `form` is made; and goes.
     void AddForm(Win32Form& form) { forms_.push_back(&form); }
