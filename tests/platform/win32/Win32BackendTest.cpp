@@ -384,7 +384,8 @@ TEST(Win32Scale, AFormFollowsItsDisplaysScale) {
 }
 
 // Full screen: the form without its frame, centred over a black window that
-// covers the screen and stays behind it; back, its frame again.
+// covers the screen and stays behind it, also when its display's scale
+// changes; back, its frame again.
 TEST(Win32Scale, FullScreenShowsTheFormCentredOnBlack) {
     windows();
     const auto form = framedForm(40, 30);
@@ -410,6 +411,16 @@ TEST(Win32Scale, FullScreenShowsTheFormCentredOnBlack) {
     EXPECT_EQ(frame.bottom - frame.top, 60);
     EXPECT_LE(std::abs(frame.left - (covered.right - 80) / 2), 1);
     EXPECT_LE(std::abs(frame.top - (covered.bottom - 60) / 2), 1);
+    // A display's scale of 1.5 meanwhile: the window at it, still centred
+    // rather than at the place suggested for a framed window.
+    const int dpi = static_cast<int>(desktop * DeviceScale::BaseDpi);
+    RECT suggested{0, 0, 100, 100};
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    GetWindowRect(handle, &frame);
+    EXPECT_EQ(frame.right - frame.left, 60);
+    EXPECT_LE(std::abs(frame.left - (covered.right - 60) / 2), 1);
+    EXPECT_LE(std::abs(frame.top - (covered.bottom - 45) / 2), 1);
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     system.SetFullScreen(false, desktop);
     EXPECT_EQ(system.FullScreenHost(), nullptr);
     EXPECT_FALSE(IsWindow(host));
