@@ -38,7 +38,9 @@ std::vector<std::vector<Share>> shares(int first, int count, int length, int spa
 
 void EnlargeEvenly(const TBitmap& bitmap, int width, int height, const TRect& part, TBitmap& out) {
     out.SetSize(part.Width(), part.Height(), pf24bit);
-    if (bitmap.Empty() || part.Width() <= 0 || part.Height() <= 0 || width <= 0 || height <= 0)
+    // A part beyond the enlarged picture stays black.
+    if (bitmap.Empty() || part.Width() <= 0 || part.Height() <= 0 || part.Left < 0 ||
+        part.Top < 0 || part.Right > width || part.Bottom > height)
         return;
     const int sourceWidth = bitmap.Width();
     const int sourceHeight = bitmap.Height();

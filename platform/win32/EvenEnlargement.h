@@ -12,5 +12,6 @@
 class TBitmap;
 
 // Of `bitmap` enlarged to `width` x `height` device pixels, the part `part`
-// (in those device pixels, within them) into `out`, at 24 bits a pixel.
+// (in those device pixels) into `out`, at 24 bits a pixel; black where the
+// part does not lie within them.
 void EnlargeEvenly(const TBitmap& bitmap, int width, int height, const TRect& part, TBitmap& out);

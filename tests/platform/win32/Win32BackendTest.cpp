@@ -257,6 +257,14 @@ TEST(Win32Scale, APictureIsEnlargedEvenly) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(at(part, x, y), at(whole, x + 2, y + 1)) << x << "," << y;
+    // One beyond it is black, and of its size.
+    for (const TRect beyond : {Bounds(-1, 0, 2, 2), Bounds(4, 2, 2, 2)}) {
+        EnlargeEvenly(picture, 5, 3, beyond, part);
+        ASSERT_EQ(part.Width(), 2);
+        ASSERT_EQ(part.Height(), 2);
+        EXPECT_EQ(at(part, 0, 0), black);
+        EXPECT_EQ(at(part, 1, 1), black);
+    }
 }
 
 // At a scale, the canvas's pixels are the device's blocks: a rectangle, a
