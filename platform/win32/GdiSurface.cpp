@@ -2,27 +2,20 @@
 
 #include "Bitmap.h"
 #include "DeviceBitmap.h"
+#include "EvenEnlargement.h"
 #include "Font.h"
 #include "WideCharacters.h"
 #include "Win32Fonts.h"
 #include "Win32Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 COLORREF toCOLORREF(TColor color) {
     const TRGB rgb = ColorToRGB(color);
     return RGB(rgb.Red, rgb.Green, rgb.Blue);
-}
-
-// The part of the surface's coordinates that painting can change: the area
-// being repainted, within the clipping of Within.
-TRect paintable(HDC dc) {
-    RECT box{};
-    if (GetClipBox(dc, &box) == ERROR)
-        return {};
-    return FromRECT(box);
 }
 
 TRect intersection(const TRect& a, const TRect& b) {
@@ -37,6 +30,20 @@ bool empty(const TRect& rect) {
 void copyBits(HDC dc, const TRect& to, const DeviceBitmap& bits) {
     StretchDIBits(dc, to.Left, to.Top, to.Width(), to.Height(), 0, 0, bits.Width(), bits.Height(),
                   bits.Bits(), bits.Info(), DIB_RGB_COLORS, SRCCOPY);
+}
+
+TRect moved(const TRect& rect, TPoint by) {
+    return {rect.Left + by.X, rect.Top + by.Y, rect.Right + by.X, rect.Bottom + by.Y};
+}
+
+// The pixels a line from `from` up to, not including, `to` paints, as a
+// rectangle: a line across or down.
+TRect lineCells(TPoint from, TPoint to) {
+    if (from.Y == to.Y)
+        return to.X >= from.X ? TRect{from.X, from.Y, to.X, from.Y + 1}
+                              : TRect{to.X + 1, from.Y, from.X + 1, from.Y + 1};
+    return to.Y >= from.Y ? TRect{from.X, from.Y, from.X + 1, to.Y}
+                          : TRect{from.X, to.Y + 1, from.X + 1, from.Y + 1};
 }
 
 // Line breaks as spaces, for a single line.
@@ -62,33 +69,80 @@ UINT drawTextFlags(const TTextFormat& format) {
 
 } // namespace
 
+TRect GdiSurface::device(const TRect& rect) const {
+    return scale_.ToDevice(moved(rect, origin_));
+}
+
+// The area being repainted, within the clipping of Within.
+TRect GdiSurface::paintable() const {
+    RECT box{};
+    if (GetClipBox(dc_, &box) == ERROR)
+        return {};
+    return moved(scale_.Covering(FromRECT(box)), {-origin_.X, -origin_.Y});
+}
+
 void GdiSurface::FillRect(const TRect& rect, TColor color) {
-    const RECT area = ToRECT(rect);
+    const RECT area = ToRECT(device(rect));
     const COLORREF previous = SetDCBrushColor(dc_, toCOLORREF(color));
     ::FillRect(dc_, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     SetDCBrushColor(dc_, previous);
 }
 
-// GDI leaves out a line's last point, as the platform does.
+// GDI leaves out a line's last point, as the platform does. Scaled, a line
+// across or down is the device pixels of its pixels; another is drawn as
+// thick as a pixel.
 void GdiSurface::Line(TPoint from, TPoint to, TColor color) {
-    const HGDIOBJ pen = SelectObject(dc_, GetStockObject(DC_PEN));
+    if (!scale_.Identity() && (from.X == to.X || from.Y == to.Y)) {
+        if (from != to)
+            FillRect(lineCells(from, to), color);
+        return;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(scale_.Factor)));
+    const HPEN thick = width > 1 ? CreatePen(PS_SOLID, width, toCOLORREF(color)) : nullptr;
+    const HGDIOBJ pen = SelectObject(dc_, thick ? thick : GetStockObject(DC_PEN));
     const COLORREF previous = SetDCPenColor(dc_, toCOLORREF(color));
-    MoveToEx(dc_, from.X, from.Y, nullptr);
-    LineTo(dc_, to.X, to.Y);
+    const TPoint start = scale_.ToDevice(TPoint{from.X + origin_.X, from.Y + origin_.Y});
+    const TPoint end = scale_.ToDevice(TPoint{to.X + origin_.X, to.Y + origin_.Y});
+    MoveToEx(dc_, start.X, start.Y, nullptr);
+    LineTo(dc_, end.X, end.Y);
     SetDCPenColor(dc_, previous);
     SelectObject(dc_, pen);
+    if (thick)
+        DeleteObject(thick);
 }
 
-// GDI reads only the rows it paints of the clipped area.
+// GDI reads only the rows it paints of the clipped area. At a whole scale
+// each pixel is a block (GDI enlarges a bitmap by repeating its pixels); at
+// a fractional one the part that shows is enlarged evenly here.
 void GdiSurface::Draw(TPoint at, const TBitmap& bitmap) {
     const TRect target = Bounds(at.X, at.Y, bitmap.Width(), bitmap.Height());
-    if (empty(intersection(target, paintable(dc_))))
+    if (empty(intersection(target, paintable())))
         return;
-    copyBits(dc_, target, DeviceBitmap(bitmap));
+    const TRect onDevice = device(target);
+    if (scale_.Factor == std::floor(scale_.Factor)) {
+        const int mode = SetStretchBltMode(dc_, COLORONCOLOR);
+        copyBits(dc_, onDevice, DeviceBitmap(bitmap));
+        SetStretchBltMode(dc_, mode);
+        return;
+    }
+    RECT clip{};
+    if (GetClipBox(dc_, &clip) == ERROR)
+        return;
+    const TRect shown = intersection(onDevice, FromRECT(clip));
+    if (empty(shown))
+        return;
+    TBitmap enlarged;
+    EnlargeEvenly(bitmap, onDevice.Width(), onDevice.Height(),
+                  moved(shown, {-onDevice.Left, -onDevice.Top}), enlarged);
+    copyBits(dc_, shown, DeviceBitmap(enlarged));
 }
 
-void GdiSurface::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
-    const TRect shown = intersection(rect, paintable(dc_));
+void GdiSurface::StretchDraw(const TRect& target, const TBitmap& bitmap) {
+    const TRect rect = device(target);
+    RECT clip{};
+    if (GetClipBox(dc_, &clip) == ERROR)
+        return;
+    const TRect shown = intersection(rect, FromRECT(clip));
     if (empty(shown) || empty(rect))
         return;
     if (std::int64_t{bitmap.Width()} * bitmap.Height() > MaxStretchedWhole) {
@@ -111,13 +165,14 @@ void GdiSurface::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
     SetStretchBltMode(dc_, mode);
 }
 
-void GdiSurface::Text(const TRect& rect, const std::string& text, const TFont& font,
+void GdiSurface::Text(const TRect& bounds, const std::string& text, const TFont& font,
                       const TTextFormat& format) {
     std::wstring wide = WideFromCp932(text);
     if (format.SingleLine)
         wide = singleLine(std::move(wide));
+    const TRect rect = device(bounds);
     const int saved = SaveDC(dc_);
-    SelectObject(dc_, fonts_.Font(font));
+    SelectObject(dc_, fonts_.Font(font, scale_.Factor));
     SetTextColor(dc_, toCOLORREF(font.Color()));
     SetBkMode(dc_, TRANSPARENT);
     IntersectClipRect(dc_, rect.Left, rect.Top, rect.Right, rect.Bottom);
@@ -137,10 +192,23 @@ void GdiSurface::Text(const TRect& rect, const std::string& text, const TFont& f
     RestoreDC(dc_, saved);
 }
 
+// The origin is kept here rather than in the device context, whose origin is
+// in whole device pixels: at a fractional scale a control's corner may lie
+// within one.
 void GdiSurface::Within(const TRect& bounds, const std::function<void()>& paint) {
     const int saved = SaveDC(dc_);
-    OffsetViewportOrgEx(dc_, bounds.Left, bounds.Top, nullptr);
-    IntersectClipRect(dc_, 0, 0, bounds.Width(), bounds.Height());
+    const TRect clip = device(bounds);
+    IntersectClipRect(dc_, clip.Left, clip.Top, clip.Right, clip.Bottom);
+    const TPoint previous = origin_;
+    origin_ = {origin_.X + bounds.Left, origin_.Y + bounds.Top};
+    struct Restored {
+        GdiSurface& surface;
+        TPoint origin;
+        int saved;
+        ~Restored() {
+            surface.origin_ = origin;
+            RestoreDC(surface.dc_, saved);
+        }
+    } restored{*this, previous, saved};
     paint();
-    RestoreDC(dc_, saved);
 }

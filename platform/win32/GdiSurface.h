@@ -1,7 +1,14 @@
 // The surface under a TCanvas on Windows: a GDI device context, drawn on in
 // the platform's own types. Made for the time a control paints.
+//
+// The canvas paints in the platform's pixels and the device context is in
+// device pixels, `scale` of them to one: every rectangle is mapped edge by
+// edge (DeviceScale), a line is as thick as a pixel, text is drawn in a font
+// of the device's size, and a picture is enlarged by whole blocks, or at a
+// fractional scale enlarged evenly (ScaledPicture).
 #pragma once
 
+#include "DeviceScale.h"
 #include "Win32Api.h"
 #include "WindowSystem.h"
 
@@ -9,7 +16,8 @@ class Win32Fonts;
 
 class GdiSurface : public PaintSurface {
 public:
-    GdiSurface(HDC dc, Win32Fonts& fonts) : dc_(dc), fonts_(fonts) {}
+    GdiSurface(HDC dc, Win32Fonts& fonts, DeviceScale scale = {})
+        : dc_(dc), fonts_(fonts), scale_(scale) {}
 
     void FillRect(const TRect& rect, TColor color) override;
     void Line(TPoint from, TPoint to, TColor color) override;
@@ -22,6 +30,13 @@ public:
     void Within(const TRect& bounds, const std::function<void()>& paint) override;
 
 private:
+    // In device pixels, from the platform's about the origin of Within.
+    TRect device(const TRect& rect) const;
+    // The part of the surface's coordinates that painting can change.
+    TRect paintable() const;
+
     HDC dc_;
     Win32Fonts& fonts_;
+    DeviceScale scale_;
+    TPoint origin_{0, 0}; // of Within, in the platform's pixels
 };

@@ -138,6 +138,9 @@ void Win32ControlWindow::paint() {
     const int width = dirty.right - dirty.left;
     const int height = dirty.bottom - dirty.top;
     if (dc && width > 0 && height > 0) {
+        const DeviceScale scale = System().Scale();
+        // The control's pixels that the device pixels to paint touch.
+        const TRect area = scale.Covering(FromRECT(dirty));
         PaintBuffer& buffer = System().Buffer();
         if (const HDC memory = buffer.Lend(dc, width, height)) {
             struct Returned {
@@ -146,16 +149,16 @@ void Win32ControlWindow::paint() {
             } returned{buffer};
             SetViewportOrgEx(memory, -dirty.left, -dirty.top, nullptr);
             {
-                GdiSurface surface(memory, System().Fonts());
-                WindowEvents::Paint(Control(), surface, FromRECT(dirty));
+                GdiSurface surface(memory, System().Fonts(), scale);
+                WindowEvents::Paint(Control(), surface, area);
             }
             SetViewportOrgEx(memory, 0, 0, nullptr);
             BitBlt(dc, dirty.left, dirty.top, width, height, memory, 0, 0, SRCCOPY);
         } else {
             // Without memory for the buffer, or within another paint,
             // painted straight on the window.
-            GdiSurface surface(dc, System().Fonts());
-            WindowEvents::Paint(Control(), surface, FromRECT(dirty));
+            GdiSurface surface(dc, System().Fonts(), scale);
+            WindowEvents::Paint(Control(), surface, area);
         }
     }
     EndPaint(Handle(), &paintStruct);
@@ -166,8 +169,9 @@ void Win32ControlWindow::PaintOn(HDC dc) {
     GetClientRect(Handle(), &client);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, 0, 0, client.right, client.bottom);
-    GdiSurface surface(dc, System().Fonts());
-    WindowEvents::Paint(Control(), surface, FromRECT(client));
+    const DeviceScale scale = System().Scale();
+    GdiSurface surface(dc, System().Fonts(), scale);
+    WindowEvents::Paint(Control(), surface, scale.Covering(FromRECT(client)));
     RestoreDC(dc, saved);
 }
 
@@ -178,15 +182,16 @@ void Win32ControlWindow::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
         input.Button = mouseButton(message);
     input.Shift = Win32Keys::ShiftHeld();
     addButtons(input, GET_KEYSTATE_WPARAM(wParam));
-    POINT screen{};
+    const DeviceScale scale = System().Scale();
     if (message == WM_MOUSELEAVE) {
         // Where the pointer went, so that the controls know it left.
+        POINT screen{};
         GetCursorPos(&screen);
+        input.Screen = scale.FromDevice(TPoint{screen.x, screen.y});
     } else {
-        screen = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(Handle(), &screen);
+        input.Screen =
+            ToScreen(scale.FromDevice(TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
     }
-    input.Screen = {screen.x, screen.y};
     if (message == WM_MOUSEMOVE && !trackingLeave_) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
         trackingLeave_ = TrackMouseEvent(&track) != FALSE;

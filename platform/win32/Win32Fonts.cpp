@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 
@@ -113,9 +114,14 @@ std::wstring Win32Fonts::FaceFor(const std::string& name) {
 }
 
 HFONT Win32Fonts::Font(const TFont& font) {
+    return Font(font, 1);
+}
+
+HFONT Win32Fonts::Font(const TFont& font, double scale) {
     const std::wstring face = FaceFor(font.Name());
     const int charset = isJapanese(face) ? SHIFTJIS_CHARSET : font.Charset();
-    const Key key{face, std::max(1, std::abs(font.Height())), styleBits(font), charset};
+    const int height = static_cast<int>(std::lround(std::abs(font.Height()) * scale));
+    const Key key{face, std::max(1, height), styleBits(font), charset};
     if (auto made = fonts_.find(key); made != fonts_.end())
         return made->second;
     LOGFONTW wanted{};
@@ -192,7 +198,7 @@ std::vector<std::string> Win32Fonts::LayOut(const std::vector<std::string>& para
             break;
         lines.push_back(
             Cp932FromWide(text.substr(static_cast<std::size_t>(start),
-                                 static_cast<std::size_t>(std::max<LRESULT>(length, 0)))));
+                                      static_cast<std::size_t>(std::max<LRESULT>(length, 0)))));
     }
     SetWindowTextW(edit, L"");
     return lines;

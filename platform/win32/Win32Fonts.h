@@ -31,6 +31,9 @@ public:
     // style and kept until the Win32Fonts is destroyed. Throws Exception when
     // GDI cannot make it.
     HFONT Font(const TFont& font);
+    // The font for `font` on a device of `scale` device pixels to a pixel:
+    // its height that many times as many pixels.
+    HFONT Font(const TFont& font, double scale);
     // The width in pixels of one line of text (code page 932) in `font`.
     int TextWidth(const TFont& font, const std::string& cp932Line);
     // The height of a line in `font`: its ascent and descent.

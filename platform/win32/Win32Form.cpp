@@ -48,6 +48,11 @@ Win32Form::Win32Form(TForm& form, Win32WindowSystem& system) : Win32ControlWindo
     if (!handle)
         throw std::bad_alloc();
     Attach(handle);
+    system.AddForm(*this);
+}
+
+Win32Form::~Win32Form() {
+    System().RemoveForm(*this);
 }
 
 TForm& Win32Form::Form() const {
@@ -122,15 +127,63 @@ void Win32Form::Place(const TRect& bounds, bool sizeable) {
 }
 
 // What the frame adds to a client area's size is the same for any size: it is
-// asked of the system once for each style, not at each of the many changes
-// of a form's bounds while it is built.
+// asked of the system once for each style and scale, not at each of the many
+// changes of a form's bounds while it is built. The frame is the display's,
+// at its dots an inch; the client area is at the scale, zoomed or not.
 void Win32Form::measureFrame() {
-    if (!frameExtent_) {
-        RECT frame{0, 0, 0, 0};
-        AdjustWindowRectEx(&frame, style_, FALSE, exStyle_);
-        frameExtent_ = POINT{frame.right - frame.left, frame.bottom - frame.top};
-    }
-    frameSize_ = {place_.Width() + frameExtent_->x, place_.Height() + frameExtent_->y};
+    if (!frameExtent_)
+        frameExtent_ = Win32WindowSystem::FrameExtent(styleShown(), exStyleShown(),
+                                                      Win32WindowSystem::DpiOf(Handle()));
+    const DeviceScale scale = System().Scale();
+    frameSize_ = {scale.ToDevice(place_.Width()) + frameExtent_->x,
+                  scale.ToDevice(place_.Height()) + frameExtent_->y};
+}
+
+DWORD Win32Form::styleShown() const {
+    return fullScreenHost_ ? WS_POPUP | WS_CLIPCHILDREN : style_;
+}
+
+DWORD Win32Form::exStyleShown() const {
+    return fullScreenHost_ ? 0 : exStyle_;
+}
+
+// Its size and place wait for the place the form is given next (centred
+// on the screen, or where the system suggests): moved twice at once, the
+// window could end where a window manager answers the first move.
+void Win32Form::Rescale() {
+    frameExtent_.reset();
+    measureFrame();
+    placeWaits_ = true;
+    RescaleChildren();
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void Win32Form::SetFullScreen(HWND host) {
+    if (host == fullScreenHost_)
+        return;
+    fullScreenHost_ = host;
+    frameChanged_ = true;
+    frameExtent_.reset();
+    // Owned, it stays in front of the black window.
+    SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(host));
+}
+
+void Win32Form::MoveFrameTo(POINT corner) {
+    const DeviceScale scale = System().Scale();
+    const TPoint logical = scale.FromDevice(TPoint{corner.x, corner.y});
+    place_ = Bounds(logical.X, logical.Y, place_.Width(), place_.Height());
+    placeWaits_ = false;
+    SetWindowPos(Handle(), nullptr, corner.x, corner.y, frameSize_.x, frameSize_.y,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::wstring Win32Form::TitleShown() const {
+    if (titleWaits_)
+        return *titleWaits_;
+    std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
+    title.resize(static_cast<std::size_t>(
+        GetWindowTextW(Handle(), title.data(), static_cast<int>(title.size()))));
+    return title;
 }
 
 // A hidden window only remembers its frame and place, which every change of
@@ -144,15 +197,24 @@ void Win32Form::applyFrameAndPlace() const {
     if (frameChanged_) {
         const auto visible =
             static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)) & WS_VISIBLE;
-        SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(style_ | visible));
-        SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle_));
+        SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(styleShown() | visible));
+        SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(exStyleShown()));
         flags |= SWP_FRAMECHANGED;
     }
     if (!placed_)
         flags |= SWP_NOMOVE | SWP_NOSIZE;
     frameChanged_ = false;
     placeWaits_ = false;
-    SetWindowPos(Handle(), nullptr, place_.Left, place_.Top, frameSize_.x, frameSize_.y, flags);
+    // In full screen centred over the black window, wherever the form is
+    // placed; else with its frame's corner at the place.
+    const DeviceScale scale = System().Scale();
+    POINT corner{scale.ToDevice(place_.Left), scale.ToDevice(place_.Top)};
+    RECT host{};
+    if (fullScreenHost_ && GetWindowRect(fullScreenHost_, &host)) {
+        const TPoint centred = CentredIn(FromRECT(host), frameSize_.x, frameSize_.y);
+        corner = {centred.X, centred.Y};
+    }
+    SetWindowPos(Handle(), nullptr, corner.x, corner.y, frameSize_.x, frameSize_.y, flags);
 }
 
 // A hidden window's title waits for it to show, as its frame does: a window
@@ -169,11 +231,14 @@ void Win32Form::SetTitle(const std::string& title) {
 }
 
 TRect Win32Form::FrameBounds() const {
-    if (placeWaits_)
-        return Bounds(place_.Left, place_.Top, frameSize_.x, frameSize_.y);
+    const DeviceScale scale = System().Scale();
+    if (placeWaits_) {
+        const TRect size = scale.Covering(Bounds(0, 0, frameSize_.x, frameSize_.y));
+        return Bounds(place_.Left, place_.Top, size.Width(), size.Height());
+    }
     RECT frame{};
     GetWindowRect(Handle(), &frame);
-    return FromRECT(frame);
+    return scale.Covering(FromRECT(frame));
 }
 
 bool Win32Form::Active() const {
@@ -224,6 +289,9 @@ LRESULT Win32Form::Message(UINT message, WPARAM wParam, LPARAM lParam) {
             limits.ptMinTrackSize = limits.ptMaxTrackSize = frameSize_;
         return 0;
     }
+    case WM_DPICHANGED:
+        System().DisplayChanged(*this, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_MOVE:
         if (!IsIconic(Handle())) {
             const TRect frame = FrameBounds();

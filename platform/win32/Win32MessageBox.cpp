@@ -6,6 +6,7 @@
 #include "Strings.h"
 #include "WideCharacters.h"
 #include "Win32Fonts.h"
+#include "Win32WindowSystem.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -78,14 +79,11 @@ std::wstring joinedLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The box's parts at the screen's resolution: 9 points of the Japanese UI
-// face, the text wrapped at no more than 480 pixels (at 96 dots an inch),
-// the icon left of it and the buttons right-aligned in a band below.
-Layout layOutBox(const TMsgBoxRequest& request, Win32Fonts& fonts) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
-        ReleaseDC(nullptr, screen);
+// The box's parts at the resolution of the display it shows on, `dpi` dots
+// an inch: 9 points of the Japanese UI face, the text wrapped at no more than
+// 480 pixels (at 96 dots an inch), the icon left of it and the buttons
+// right-aligned in a band below.
+Layout layOutBox(const TMsgBoxRequest& request, Win32Fonts& fonts, int dpi) {
     const auto px = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
 
     Layout layout;
@@ -305,8 +303,9 @@ private:
 } // namespace
 
 TMsgBoxResult ShowWin32MessageBox(const TMsgBoxRequest& request, HWND owner, Win32Fonts& fonts) {
-    Layout layout = layOutBox(request, fonts);
-    layout.owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    const HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    Layout layout = layOutBox(request, fonts, Win32WindowSystem::DpiOf(root));
+    layout.owner = root;
     const std::vector<DWORD> dialog = emptyTemplate();
     MessageBeep(soundFor(request.Icon));
     INT_PTR answer = 0;

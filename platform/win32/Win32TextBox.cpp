@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -39,9 +40,10 @@ std::wstring withEditLineEnds(const std::wstring& text) {
     return shown;
 }
 
-void setMargins(HWND edit) {
-    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                 MAKELPARAM(textMargin, textMargin));
+// The margins at `scale` device pixels to a pixel.
+void setMargins(HWND edit, DeviceScale scale) {
+    const int margin = scale.ToDevice(textMargin);
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
 }
 
 DWORD editStyle(bool readOnly, bool wordWrap, bool vertical, bool horizontal) {
@@ -62,23 +64,28 @@ DWORD editExStyle(bool border) {
 }
 
 // What the frame, the scroll bar and the margins of an EDIT of that style
-// take of its width, asked of such an EDIT.
+// take of its width, asked of such an EDIT at the display's scale, in the
+// platform's pixels.
 int frameWidth(bool border, bool verticalScrollBar) {
     static std::array<int, 4> known{-1, -1, -1, -1};
     int& frame = known[(border ? 2u : 0u) + (verticalScrollBar ? 1u : 0u)];
     if (frame >= 0)
         return frame;
     constexpr int width = 400;
+    const DeviceScale display{Win32WindowSystem::Instance().DesktopScale()};
     HWND probe = CreateWindowExW(editExStyle(border), L"EDIT", L"",
                                  WS_POPUP | editStyle(true, true, verticalScrollBar, false), 0, 0,
-                                 width, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                 display.ToDevice(width), 200, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
     if (!probe)
         throw Exception("テキストボックスを作成できません"_sjis);
-    setMargins(probe);
+    setMargins(probe, display);
     RECT text{};
     SendMessageW(probe, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
     DestroyWindow(probe);
-    frame = std::max(0, width - static_cast<int>(text.right - text.left));
+    const int device =
+        std::max(0, display.ToDevice(width) - static_cast<int>(text.right - text.left));
+    frame = static_cast<int>(std::ceil(device / display.Factor));
     return frame;
 }
 
@@ -109,9 +116,10 @@ HWND Win32TextBox::makeEdit(HWND parent, const RECT& bounds, bool visible) {
         throw Exception("テキストボックスを作成できません"_sjis);
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     if (fontGiven_)
-        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(System().Fonts().Font(font_)),
-                     FALSE);
-    setMargins(edit);
+        SendMessageW(
+            edit, WM_SETFONT,
+            reinterpret_cast<WPARAM>(System().Fonts().Font(font_, System().Scale().Factor)), FALSE);
+    setMargins(edit, System().Scale());
     SetWindowTextW(edit, text_.c_str());
     return edit;
 }
@@ -231,9 +239,23 @@ void Win32TextBox::SetAppearance(const TFont& font, TColor background) {
     }
     if (!Handle())
         return;
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(System().Fonts().Font(font_)),
+    SendMessageW(Handle(), WM_SETFONT,
+                 reinterpret_cast<WPARAM>(System().Fonts().Font(font_, System().Scale().Factor)),
                  FALSE);
-    setMargins(Handle());
+    setMargins(Handle(), System().Scale());
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+// Its font and margins are the scale's too.
+void Win32TextBox::Rescale() {
+    Win32Window::Rescale();
+    if (!Handle())
+        return;
+    if (fontGiven_)
+        SendMessageW(
+            Handle(), WM_SETFONT,
+            reinterpret_cast<WPARAM>(System().Fonts().Font(font_, System().Scale().Factor)), FALSE);
+    setMargins(Handle(), System().Scale());
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 

@@ -48,6 +48,7 @@ public:
     // Asked of an EDIT of that style, once for each style.
     int TextWidth(int width, bool border, bool verticalScrollBar) override;
     void SetVisible(bool visible) override;
+    void Rescale() override;
 
     // Makes the EDIT anew when its style changed while it did not show.
     void Realise();

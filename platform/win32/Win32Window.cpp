@@ -93,7 +93,7 @@ HWND Win32Window::EnsureHandle() {
 
 void Win32Window::makeInParent() {
     const HWND parent = parent_ ? parent_->EnsureHandle() : system_.Parking();
-    Attach(MakeHandle(parent, ToRECT(bounds_), visible_ && parent_));
+    Attach(MakeHandle(parent, ToRECT(system_.Scale().ToDevice(bounds_)), visible_ && parent_));
     if (!parent_)
         return;
     // Made below its siblings, which is its place unless one below it in the
@@ -218,9 +218,11 @@ void Win32Window::SetBounds(const TRect& bounds) {
     if (bounds == bounds_)
         return;
     bounds_ = bounds;
-    if (handle_)
-        SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
+    if (handle_) {
+        const TRect device = system_.Scale().ToDevice(bounds);
+        SetWindowPos(handle_, nullptr, device.Left, device.Top, device.Width(), device.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // Moved, it may cover less, or no longer be covered.
     if (parentShows())
         parent_->MakeShownChildren();
@@ -252,7 +254,7 @@ void Win32Window::Invalidate(const std::optional<TRect>& area) {
     if (!shows())
         return;
     if (area) {
-        const RECT rect = ToRECT(*area);
+        const RECT rect = ToRECT(system_.Scale().ToDevice(*area));
         InvalidateRect(handle_, &rect, FALSE);
     } else {
         InvalidateRect(handle_, nullptr, FALSE);
@@ -262,7 +264,7 @@ void Win32Window::Invalidate(const std::optional<TRect>& area) {
 void Win32Window::Repaint(const std::optional<TRect>& area) {
     if (!shows())
         return;
-    const RECT rect = area ? ToRECT(*area) : RECT{};
+    const RECT rect = area ? ToRECT(system_.Scale().ToDevice(*area)) : RECT{};
     RedrawWindow(handle_, area ? &rect : nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     // On the screen now, not after what the program does next.
     system_.ShowPainted();
@@ -284,13 +286,27 @@ void Win32Window::SetCursor(TCursor cursor) {
 
 // Asked where it lies, a window is made: the system knows its place.
 TPoint Win32Window::FromScreen(TPoint screen) const {
-    POINT point{screen.X, screen.Y};
-    ScreenToClient(const_cast<Win32Window*>(this)->EnsureHandle(), &point);
-    return {point.x, point.y};
+    const TPoint origin = ToScreen({0, 0});
+    return {screen.X - origin.X, screen.Y - origin.Y};
 }
 
 TPoint Win32Window::ToScreen(TPoint local) const {
-    POINT point{local.X, local.Y};
-    ClientToScreen(const_cast<Win32Window*>(this)->EnsureHandle(), &point);
-    return {point.x, point.y};
+    POINT origin{0, 0};
+    ClientToScreen(const_cast<Win32Window*>(this)->EnsureHandle(), &origin);
+    const TPoint corner = system_.Scale().FromDevice(TPoint{origin.x, origin.y});
+    return {corner.X + local.X, corner.Y + local.Y};
+}
+
+void Win32Window::Rescale() {
+    if (handle_) {
+        const TRect device = system_.Scale().ToDevice(bounds_);
+        SetWindowPos(handle_, nullptr, device.Left, device.Top, device.Width(), device.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RescaleChildren();
+}
+
+void Win32Window::RescaleChildren() {
+    for (Win32Window* child : children_)
+        child->Rescale();
 }

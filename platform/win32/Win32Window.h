@@ -66,10 +66,20 @@ public:
     // Shown whenever the pointer is over the window's client area; the
     // default cursor leaves it to the window class.
     void SetCursor(TCursor cursor) override;
+    // The platform's pixels of the screen are its device pixels over the
+    // scale, and those of a window lie from the screen's pixel its client
+    // area begins in: a point maps the same way there and back.
     TPoint FromScreen(TPoint screen) const override;
     TPoint ToScreen(TPoint local) const override;
 
+    // Takes the system's scale: the HWND sized and placed anew, and its
+    // children's.
+    virtual void Rescale();
+
 protected:
+    void RescaleChildren();
+    // The bounds in the parent's pixels, as Place or SetBounds gave them.
+    const TRect& BoundsGiven() const { return bounds_; }
     // Makes the HWND of a child window: a child of `parent` at `bounds`,
     // shown when `visible`. Throws Exception when the system cannot make it.
     // A top-level window, made with its object, is never asked.

@@ -1,6 +1,7 @@
 #include "Win32WindowSystem.h"
 
 #include "Bitmap.h"
+#include "CodePage.h"
 #include "DibSection.h"
 #include "Exception.h"
 #include "Form.h"
@@ -21,11 +22,46 @@ namespace {
 constexpr wchar_t hostClass[] = L"KomaHost";
 constexpr wchar_t controlClass[] = L"KomaControl";
 constexpr wchar_t formClass[] = L"KomaWindow";
+constexpr wchar_t fullScreenClass[] = L"KomaFullScreen";
 
 // Work posted to the loop: one item of the queue for each.
 constexpr UINT postedWork = WM_APP + 1;
 // A message never posted: looked for to find none (ShowPainted).
 constexpr UINT neverPosted = WM_APP + 2;
+
+// The functions of the displays' dots an inch, which Windows 10 brought
+// (1607): looked up, so that an older system runs the program at 96.
+struct DpiFunctions {
+    UINT(WINAPI* forSystem)() = nullptr;
+    UINT(WINAPI* forWindow)(HWND) = nullptr;
+    BOOL(WINAPI* adjustForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+    // Shcore's (Windows 8.1): a display's dots an inch as it is now, which
+    // the system's stay at from the session's start.
+    HRESULT(WINAPI* forMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
+};
+
+// Shcore's kind of dots an inch that the windows are scaled by.
+constexpr int effectiveDpi = 0;
+
+template <typename Function>
+void lookUp(HMODULE module, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const DpiFunctions& dpiFunctions() {
+    static const DpiFunctions functions = [] {
+        DpiFunctions found;
+        if (const HMODULE user = GetModuleHandleW(L"user32.dll")) {
+            lookUp(user, "GetDpiForSystem", found.forSystem);
+            lookUp(user, "GetDpiForWindow", found.forWindow);
+            lookUp(user, "AdjustWindowRectExForDpi", found.adjustForDpi);
+        }
+        if (const HMODULE shcore = LoadLibraryW(L"shcore.dll"))
+            lookUp(shcore, "GetDpiForMonitor", found.forMonitor);
+        return found;
+    }();
+    return functions;
+}
 
 // The program's icon, when the executable carries one (resource 1).
 HICON programIcon(int size) {
@@ -78,10 +114,12 @@ bool isButtonDown(UINT message) {
 
 } // namespace
 
-Win32WindowSystem::Win32WindowSystem() {
+Win32WindowSystem::Win32WindowSystem()
+    : desktopScale_(DeviceScale::OfDpi(DpiOf(nullptr)).Factor), scale_{desktopScale_} {
     registerClass(hostClass, &hostProcedure, 0, false);
     registerClass(controlClass, &unboundProcedure, CS_DBLCLKS, false);
     registerClass(formClass, &unboundProcedure, CS_DBLCLKS, true);
+    registerClass(fullScreenClass, &fullScreenProcedure, 0, true);
     host_ = CreateWindowExW(0, hostClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     if (!host_)
@@ -90,6 +128,12 @@ Win32WindowSystem::Win32WindowSystem() {
 }
 
 Win32WindowSystem::~Win32WindowSystem() {
+    // The black window would take the forms it owns with it.
+    if (fullScreen_) {
+        for (Win32Form* form : std::vector(forms_))
+            form->SetFullScreen(nullptr);
+        DestroyWindow(fullScreen_);
+    }
     SetWindowLongPtrW(host_, GWLP_USERDATA, 0);
     DestroyWindow(host_);
 }
@@ -136,6 +180,25 @@ LRESULT CALLBACK Win32WindowSystem::hostProcedure(HWND handle, UINT message, WPA
         if (const auto found = system->timers_.find(wParam); found != system->timers_.end())
             WindowEvents::Enter([timer = found->second] { timer->Tick(); });
         return 0;
+    default:
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+}
+
+// Black, and never the active window: a click on it leaves the keys with
+// the form.
+LRESULT CALLBACK Win32WindowSystem::fullScreenProcedure(HWND handle, UINT message, WPARAM wParam,
+                                                        LPARAM lParam) noexcept {
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_ERASEBKGND: {
+        RECT area{};
+        GetClientRect(handle, &area);
+        FillRect(reinterpret_cast<HDC>(wParam), &area,
+                 static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        return 1;
+    }
     default:
         return DefWindowProcW(handle, message, wParam, lParam);
     }
@@ -265,6 +328,7 @@ void Win32WindowSystem::ForgetControl(TControl& control) {
     Win32Accessible::Forget(control);
 }
 
+// Whole pixels of the platform's within the device's.
 std::optional<ScreenGeometry> Win32WindowSystem::Screen() const {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -273,7 +337,92 @@ std::optional<ScreenGeometry> Win32WindowSystem::Screen() const {
     RECT work{};
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
         work = {0, 0, width, height};
-    return ScreenGeometry{Bounds(0, 0, width, height), FromRECT(work), 1};
+    const auto within = [this](const RECT& device) {
+        const TRect covering = scale_.Covering(FromRECT(device));
+        const TPoint end = scale_.FromDevice(TPoint{device.right, device.bottom});
+        return TRect{covering.Left, covering.Top, end.X, end.Y};
+    };
+    return ScreenGeometry{within({0, 0, width, height}), within(work), scale_.Factor};
+}
+
+int Win32WindowSystem::DpiOf(HWND window) {
+    const DpiFunctions& dpi = dpiFunctions();
+    if (window && dpi.forWindow)
+        if (const UINT found = dpi.forWindow(window))
+            return static_cast<int>(found);
+    UINT across = 0;
+    UINT down = 0;
+    if (dpi.forMonitor &&
+        SUCCEEDED(dpi.forMonitor(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), effectiveDpi,
+                                 &across, &down)) &&
+        across > 0)
+        return static_cast<int>(across);
+    if (dpi.forSystem)
+        return static_cast<int>(dpi.forSystem());
+    const HDC screen = GetDC(nullptr);
+    const int found = screen ? GetDeviceCaps(screen, LOGPIXELSX) : DeviceScale::BaseDpi;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return found > 0 ? found : DeviceScale::BaseDpi;
+}
+
+POINT Win32WindowSystem::FrameExtent(DWORD style, DWORD exStyle, int dpi) {
+    RECT frame{0, 0, 0, 0};
+    const DpiFunctions& functions = dpiFunctions();
+    if (!functions.adjustForDpi ||
+        !functions.adjustForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi)))
+        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Win32WindowSystem::rescale(double factor) {
+    scale_ = DeviceScale{factor};
+    const std::vector<Win32Form*> forms = forms_;
+    for (Win32Form* form : forms)
+        form->Rescale();
+}
+
+// Each form, shown or not, is placed anew at the new size.
+void Win32WindowSystem::SetScale(double factor) {
+    rescale(factor);
+    const std::vector<Win32Form*> forms = forms_;
+    for (Win32Form* form : forms)
+        WindowEvents::Rescaled(form->Form());
+}
+
+void Win32WindowSystem::SetFullScreen(bool on, double factor) {
+    if (on == (fullScreen_ != nullptr))
+        return;
+    if (on) {
+        fullScreen_ = CreateWindowExW(WS_EX_NOACTIVATE, fullScreenClass, L"", WS_POPUP, 0, 0,
+                                      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!fullScreen_)
+            throw Exception("ウィンドウを作成できません"_sjis);
+        if (!forms_.empty())
+            SetWindowTextW(fullScreen_, forms_.front()->TitleShown().c_str());
+        ShowWindow(fullScreen_, SW_SHOWNOACTIVATE);
+    }
+    const HWND host = fullScreen_;
+    if (!on)
+        fullScreen_ = nullptr;
+    const std::vector<Win32Form*> forms = forms_;
+    for (Win32Form* form : forms)
+        form->SetFullScreen(on ? host : nullptr);
+    SetScale(factor);
+    if (!on)
+        DestroyWindow(host);
+}
+
+void Win32WindowSystem::DisplayChanged(Win32Form& form, int dpi, const RECT& suggested) {
+    const int zoom = Zoom().Zoom();
+    desktopScale_ = DeviceScale::OfDpi(dpi).Factor;
+    rescale(desktopScale_ * zoom);
+    // In full screen the form stays centred over the black window.
+    if (fullScreen_)
+        WindowEvents::Rescaled(form.Form());
+    else
+        form.MoveFrameTo({suggested.left, suggested.top});
 }
 
 void Win32WindowSystem::CapturePointer(NativeWindow& window) {
@@ -297,7 +446,8 @@ void Win32WindowSystem::CaptureLost(HWND window) {
 }
 
 TWinControl* Win32WindowSystem::WindowAt(TPoint screen) const {
-    const HWND handle = WindowFromPoint({screen.X, screen.Y});
+    const TPoint device = scale_.ToDevice(screen);
+    const HWND handle = WindowFromPoint({device.X, device.Y});
     return handle && IsWindowVisible(handle) ? Win32Window::ControlOf(handle) : nullptr;
 }
 

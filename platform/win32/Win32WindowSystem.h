@@ -8,6 +8,7 @@
 // parent wait in it (Parking).
 #pragma once
 
+#include "DeviceScale.h"
 #include "PaintBuffer.h"
 #include "Win32Api.h"
 #include "Win32Fonts.h"
@@ -19,8 +20,10 @@
 #include <memory>
 #include <vector>
 
+class Win32Form;
 class Win32TextBox;
 class Win32Timer;
+class Win32Window;
 
 class Win32WindowSystem : public WindowSystem {
 public:
@@ -56,12 +59,36 @@ public:
     TMsgBoxResult MessageBox(const TMsgBoxRequest& request) override;
     bool ModalBoxOpen() const override { return boxesOpen_ > 0; }
 
+    // The screen in the platform's pixels: its device pixels over the scale.
     std::optional<ScreenGeometry> Screen() const override;
-    double DesktopScale() const override { return 1; }
-    // The zoom and full screen are not offered on Windows yet (Zooms).
-    void SetScale(double) override {}
-    void SetFullScreen(bool, double) override {}
-    bool Zooms() const override { return false; }
+    // The display's dots an inch over 96: the program declares itself aware
+    // of each display's (its manifest), so Windows scales none of its windows
+    // and the backend draws them at the display's resolution.
+    double DesktopScale() const override { return desktopScale_; }
+    // Every window is sized, placed and painted anew at `factor`.
+    void SetScale(double factor) override;
+    // The forms show without their frames, centred over a black window that
+    // covers the screen, or back with their frames.
+    void SetFullScreen(bool on, double factor) override;
+    bool Zooms() const override { return true; }
+    // The device pixels of the windows to a pixel of the platform's.
+    DeviceScale Scale() const { return scale_; }
+    // The black window behind the forms in full screen, or null.
+    HWND FullScreenHost() const { return fullScreen_; }
+    // The display of `form` is now one of `dpi` dots an inch (WM_DPICHANGED),
+    // and Windows suggests the window's new place with its frame,
+    // `suggested`: the desktop's scale follows, the zoom's multiple is kept,
+    // and the form goes to the suggested place (in full screen it stays
+    // centred).
+    void DisplayChanged(Win32Form& form, int dpi, const RECT& suggested);
+    // For the forms: `form` is made; and goes.
+    void AddForm(Win32Form& form) { forms_.push_back(&form); }
+    void RemoveForm(Win32Form& form) { std::erase(forms_, &form); }
+    // The dots an inch of the display that `window` shows on, or of the
+    // primary one as it is now.
+    static int DpiOf(HWND window);
+    // The size the frame of `style` adds to a client area at `dpi`.
+    static POINT FrameExtent(DWORD style, DWORD exStyle, int dpi);
 
     void CapturePointer(NativeWindow& window) override;
     void ReleasePointer() override;
@@ -97,6 +124,11 @@ public:
 private:
     static LRESULT CALLBACK hostProcedure(HWND handle, UINT message, WPARAM wParam,
                                           LPARAM lParam) noexcept;
+    static LRESULT CALLBACK fullScreenProcedure(HWND handle, UINT message, WPARAM wParam,
+                                                LPARAM lParam) noexcept;
+    // Every window takes the scale: sized and placed anew, its fonts made
+    // for it, and painted again.
+    void rescale(double factor);
     // Dispatches one message, the form hearing of a key or a mouse press in
     // it first; false for WM_QUIT.
     void dispatch(MSG& message);
@@ -107,6 +139,10 @@ private:
     Win32Fonts fonts_;
     PaintBuffer buffer_;
     HWND host_ = nullptr;
+    HWND fullScreen_ = nullptr;
+    double desktopScale_ = 1;
+    DeviceScale scale_;
+    std::vector<Win32Form*> forms_;
     std::deque<std::function<void()>> posted_;
     std::map<UINT_PTR, Win32Timer*> timers_;
     std::vector<Win32TextBox*> awaitingShowing_;

@@ -46,12 +46,5 @@ expect "the viewer's background" shows Shl01.gif 0 0 "$title_left" "$title_top"
 if [ "$factor" = 2 ]; then
     expect "the story is drawn at device resolution" text_at_device_resolution $(place FrmMain_LStory)
 fi
-click_on FrmMain_BRight
-expect "a click at the next-page arrow's centre shows page 2" shows C0102.gif $(place FrmMain_PSub)
-click_on FrmMain_BLeft
-expect "a click at the previous-page arrow's centre shows page 1" shows C0101.gif $(place FrmMain_PSub)
-click_on FrmMain_BRightSkip
-expect "a click at the next-comic arrow's centre shows comic 2" shows C0201.gif $(place FrmMain_PSub)
-click_on FrmMain_BLeftSkip
-expect "a click at the previous-comic arrow's centre shows comic 1" shows C0101.gif $(place FrmMain_PSub)
+click_through_the_arrows
 [ "$failures" -eq 0 ]

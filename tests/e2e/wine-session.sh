@@ -48,3 +48,16 @@ export WINEPREFIX="$work/prefix"
 # program's standard output and error: they are started here, with neither.
 wineserver -p
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+
+# koma.exe in a folder of its own, `folder`, with a copy of the catalogue
+# (a folder of Koma.ini and Data), whose Data is `data`; and started there.
+koma_exe_folder() { # koma.exe, catalogue
+    folder="$work/catalogue"
+    mkdir "$folder"
+    cp -R "$2/Koma.ini" "$2/Data" "$folder/"
+    cp "$1" "$folder/koma.exe"
+    data="$folder/Data"
+}
+start_koma_exe() {
+    (cd "$folder" && exec wine koma.exe >/dev/null 2>&1) &
+}

@@ -4,7 +4,11 @@
 #include "Application.h"
 #include "Bitmap.h"
 #include "CodePage.h"
+#include "DeviceScale.h"
+#include "DibSection.h"
+#include "EvenEnlargement.h"
 #include "Form.h"
+#include "GdiSurface.h"
 #include "Image.h"
 #include "Label.h"
 #include "Memo.h"
@@ -13,11 +17,13 @@
 #include "WideCharacters.h"
 #include "Win32Accessible.h"
 #include "Win32Api.h"
+#include "Win32Form.h"
 #include "Win32Keys.h"
 #include "Win32Window.h"
 #include "Win32WindowSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -52,9 +58,9 @@ TRGBQuad rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
 
 const TRGBQuad black = rgb(0, 0, 0);
 
-TEST(Win32Backend, IsTheWindowSystemAndDoesNotZoom) {
+TEST(Win32Backend, IsTheWindowSystemAndZooms) {
     EXPECT_NE(dynamic_cast<Win32WindowSystem*>(&windows()), nullptr);
-    EXPECT_FALSE(windows().Zooms());
+    EXPECT_TRUE(windows().Zooms());
 }
 
 // An 8-bit picture painted at its own size gives its colours exactly, from
@@ -186,6 +192,258 @@ void place(TWinControl& window, TWinControl& parent, const TRect& bounds, TColor
     window.SetParent(&parent);
     window.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
     window.SetColor(color);
+}
+
+// `picture` an 8-bit one of two pixels side by side, `left` and `right`.
+void twoPixels(TBitmap& picture, TRGBQuad left, TRGBQuad right) {
+    picture.SetSize(2, 1, pf8bit);
+    picture.SetColorTable({left, right});
+    picture.ScanLine(0)[0] = 0;
+    picture.ScanLine(0)[1] = 1;
+    picture.Changed();
+}
+
+// Every platform's pixel maps to the device pixels from its left edge's,
+// rounded, to the next one's, and each of those maps back to it; rectangles
+// that meet still meet.
+TEST(Win32Scale, EachPixelMapsToItsDevicePixelsAndBack) {
+    for (const double factor : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        SCOPED_TRACE(factor);
+        const DeviceScale scale{factor};
+        for (int x = -3; x < 40; ++x) {
+            const int from = scale.ToDevice(x);
+            const int to = scale.ToDevice(x + 1);
+            EXPECT_GE(to - from, static_cast<int>(factor)) << x;
+            EXPECT_LE(to - from, static_cast<int>(factor) + 1) << x;
+            for (int device = from; device < to && x >= 0; ++device)
+                EXPECT_EQ(scale.FromDevice(device), x) << x << " " << device;
+        }
+        const TRect left = scale.ToDevice(TRect{3, 5, 201, 9});
+        const TRect right = scale.ToDevice(TRect{201, 5, 260, 9});
+        EXPECT_EQ(left.Right, right.Left);
+        EXPECT_EQ(scale.Covering(left), (TRect{3, 5, 201, 9}));
+    }
+    EXPECT_EQ(DeviceScale{1.5}.ToDevice(201), 302);
+    EXPECT_EQ(DeviceScale::OfDpi(144).Factor, 1.5);
+    EXPECT_EQ(DeviceScale::OfDpi(0).Factor, 1);
+}
+
+// Enlarged evenly, a picture's pixels each take the same share of the
+// device's: whole multiples are exact blocks, and at 1.5 a device pixel
+// that two of them share is their average.
+TEST(Win32Scale, APictureIsEnlargedEvenly) {
+    TBitmap picture;
+    twoPixels(picture, rgb(0, 0, 0), rgb(255, 255, 255));
+    struct Case {
+        int width;
+        std::vector<std::uint8_t> row; // the grey of each device pixel
+    };
+    for (const Case& c : {
+             Case{2, {0, 255}},
+             Case{4, {0, 0, 255, 255}},
+             Case{3, {0, 128, 255}},
+             Case{5, {0, 0, 128, 255, 255}},
+         }) {
+        SCOPED_TRACE(c.width);
+        TBitmap enlarged;
+        EnlargeEvenly(picture, c.width, 2, Bounds(0, 0, c.width, 2), enlarged);
+        ASSERT_EQ(enlarged.Width(), c.width);
+        ASSERT_EQ(enlarged.Height(), 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint8_t grey = c.row[static_cast<std::size_t>(x)];
+                EXPECT_EQ(at(enlarged, x, y), rgb(grey, grey, grey)) << x << "," << y;
+            }
+    }
+    // A part is what the whole gives there.
+    TBitmap whole;
+    TBitmap part;
+    EnlargeEvenly(picture, 5, 3, Bounds(0, 0, 5, 3), whole);
+    EnlargeEvenly(picture, 5, 3, Bounds(2, 1, 3, 2), part);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(at(part, x, y), at(whole, x + 2, y + 1)) << x << "," << y;
+    // One beyond it is black, and of its size.
+    for (const TRect beyond : {Bounds(-1, 0, 2, 2), Bounds(4, 2, 2, 2)}) {
+        EnlargeEvenly(picture, 5, 3, beyond, part);
+        ASSERT_EQ(part.Width(), 2);
+        ASSERT_EQ(part.Height(), 2);
+        EXPECT_EQ(at(part, 0, 0), black);
+        EXPECT_EQ(at(part, 1, 1), black);
+    }
+}
+
+// At a scale, the canvas's pixels are the device's blocks: a rectangle, a
+// line as thick as a pixel, a picture in exact blocks at 2 and enlarged
+// evenly at 1.5, and Within's corner inside a device pixel, its neighbours
+// meeting it without a seam.
+TEST(Win32Scale, TheCanvasPaintsInTheDevicesBlocks) {
+    windows();
+    TBitmap picture;
+    twoPixels(picture, rgb(255, 0, 0), rgb(0, 0, 255));
+    const auto painted = [](double factor, int width, int height,
+                            const std::function<void(TCanvas&)>& paint, TBitmap& bitmap) {
+        DibSection pixels(width, height);
+        {
+            GdiSurface surface(pixels.Dc(), Win32WindowSystem::Instance().Fonts(),
+                               DeviceScale{factor});
+            TCanvas canvas(surface);
+            paint(canvas);
+        }
+        pixels.CopyTo(bitmap);
+    };
+    TBitmap twice;
+    painted(
+        2, 12, 8,
+        [&](TCanvas& canvas) {
+            canvas.FillRect(Bounds(1, 0, 2, 1), clLime);
+            canvas.Line(0, 2, 3, 2, clWhite);
+            canvas.Draw(3, 2, picture);
+        },
+        twice);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+            TRGBQuad expected = black;
+            if (y < 2 && x >= 2 && x < 6)
+                expected = rgb(0, 255, 0);
+            else if (y >= 4 && y < 6 && x < 6)
+                expected = rgb(255, 255, 255);
+            else if (y >= 4 && y < 6 && x >= 6 && x < 8)
+                expected = rgb(255, 0, 0);
+            else if (y >= 4 && y < 6 && x >= 8 && x < 10)
+                expected = rgb(0, 0, 255);
+            EXPECT_EQ(at(twice, x, y), expected) << x << "," << y;
+        }
+    // At 1.5 the picture at x = 1 begins within device pixel 1 (1.5, rounded
+    // to 2) and covers three: red, their average, blue.
+    TBitmap half;
+    painted(
+        1.5, 8, 3,
+        [&](TCanvas& canvas) {
+            canvas.PaintWithin(Bounds(1, 0, 2, 2),
+                               [&](TCanvas& inner) { inner.Draw(0, 0, picture); });
+            canvas.FillRect(Bounds(0, 0, 1, 2), clLime);
+            canvas.FillRect(Bounds(3, 0, 1, 2), clLime);
+        },
+        half);
+    const std::vector<TRGBQuad> row{
+        rgb(0, 255, 0), rgb(0, 255, 0), rgb(255, 0, 0), rgb(128, 0, 128),
+        rgb(0, 0, 255), rgb(0, 255, 0), black,          black};
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(at(half, x, 0), row[static_cast<std::size_t>(x)]) << x;
+}
+
+// A form zoomed is its size times the scale, its child windows in their
+// places at that scale, and a point of it maps to the screen and back.
+TEST(Win32Scale, AFormTakesTheScaleWithItsChildWindows) {
+    windows();
+    const auto form = framedForm(40, 30);
+    form->SetColor(clBlue);
+    TWinControl child(form.get());
+    place(child, *form, Bounds(10, 5, 20, 10), clYellow);
+    form->Show();
+    const double desktop = windows().DesktopScale();
+    windows().SetScale(2 * desktop);
+    TBitmap pixels;
+    GrabWindow(*form, pixels);
+    ASSERT_EQ(pixels.Width(), 80);
+    ASSERT_EQ(pixels.Height(), 60);
+    EXPECT_EQ(at(pixels, 19, 9), rgb(0, 0, 255));
+    EXPECT_EQ(at(pixels, 20, 10), rgb(255, 255, 0));
+    EXPECT_EQ(at(pixels, 59, 29), rgb(255, 255, 0));
+    EXPECT_EQ(at(pixels, 60, 30), rgb(0, 0, 255));
+    for (const TPoint point : {TPoint{0, 0}, TPoint{7, 3}, TPoint{39, 29}})
+        EXPECT_EQ(form->Window().FromScreen(form->Window().ToScreen(point)), point);
+    windows().SetScale(desktop);
+    GrabWindow(*form, pixels);
+    EXPECT_EQ(pixels.Width(), 40);
+    EXPECT_EQ(pixels.Height(), 30);
+    EXPECT_EQ(at(pixels, 10, 5), rgb(255, 255, 0));
+}
+
+// Moved to a display of another scale, a form takes it at the place the
+// system suggests, its multiple of the zoom kept; and back.
+TEST(Win32Scale, AFormFollowsItsDisplaysScale) {
+    windows();
+    const auto form = framedForm(40, 30);
+    form->Show();
+    const HWND handle = Win32Window::HandleOf(form->Window());
+    const auto clientSize = [handle] {
+        RECT client{};
+        GetClientRect(handle, &client);
+        return TPoint{client.right, client.bottom};
+    };
+    const double desktop = windows().DesktopScale();
+    struct Case {
+        int dpi;
+        double scale;
+        TPoint client;
+    };
+    for (const Case& c :
+         {Case{192, 2, {80, 60}}, Case{144, 1.5, {60, 45}}, Case{96, 1, {40, 30}}}) {
+        SCOPED_TRACE(c.dpi);
+        RECT suggested{50, 60, 400, 300};
+        SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(windows().DesktopScale(), c.scale);
+        EXPECT_EQ(clientSize(), c.client);
+        RECT frame{};
+        GetWindowRect(handle, &frame);
+        EXPECT_EQ(frame.left, 50);
+        EXPECT_EQ(frame.top, 60);
+    }
+    const int dpi = static_cast<int>(desktop * DeviceScale::BaseDpi);
+    RECT suggested{0, 0, 100, 100};
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// Full screen: the form without its frame, centred over a black window that
+// covers the screen and stays behind it, also when its display's scale
+// changes; back, its frame again.
+TEST(Win32Scale, FullScreenShowsTheFormCentredOnBlack) {
+    windows();
+    const auto form = framedForm(40, 30);
+    form->Show();
+    const HWND handle = Win32Window::HandleOf(form->Window());
+    const auto style = [handle] { return GetWindowLongPtrW(handle, GWL_STYLE); };
+    ASSERT_NE(style() & WS_CAPTION, 0);
+    auto& system = Win32WindowSystem::Instance();
+    const double desktop = windows().DesktopScale();
+    system.SetFullScreen(true, 2 * desktop);
+    const HWND host = system.FullScreenHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(IsWindowVisible(host));
+    RECT covered{};
+    GetWindowRect(host, &covered);
+    EXPECT_EQ(covered.right - covered.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(covered.bottom - covered.top, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(style() & WS_CAPTION, 0);
+    EXPECT_EQ(GetWindow(handle, GW_OWNER), host);
+    RECT frame{};
+    GetWindowRect(handle, &frame);
+    EXPECT_EQ(frame.right - frame.left, 80);
+    EXPECT_EQ(frame.bottom - frame.top, 60);
+    EXPECT_LE(std::abs(frame.left - (covered.right - 80) / 2), 1);
+    EXPECT_LE(std::abs(frame.top - (covered.bottom - 60) / 2), 1);
+    // A display's scale of 1.5 meanwhile: the window at it, still centred
+    // rather than at the place suggested for a framed window.
+    const int dpi = static_cast<int>(desktop * DeviceScale::BaseDpi);
+    RECT suggested{0, 0, 100, 100};
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    GetWindowRect(handle, &frame);
+    EXPECT_EQ(frame.right - frame.left, 60);
+    EXPECT_LE(std::abs(frame.left - (covered.right - 60) / 2), 1);
+    EXPECT_LE(std::abs(frame.top - (covered.bottom - 45) / 2), 1);
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    system.SetFullScreen(false, desktop);
+    EXPECT_EQ(system.FullScreenHost(), nullptr);
+    EXPECT_FALSE(IsWindow(host));
+    EXPECT_NE(style() & WS_CAPTION, 0);
+    EXPECT_EQ(GetWindow(handle, GW_OWNER), nullptr);
+    RECT client{};
+    GetClientRect(handle, &client);
+    EXPECT_EQ(client.right, 40);
+    EXPECT_EQ(client.bottom, 30);
 }
 
 // Three windows overlapping from left to right, A (red) from 0 to 30, B
