@@ -508,7 +508,10 @@ HRESULT AccessibleObject::accLocation(LONG* left, LONG* top, LONG* width, LONG* 
             const HWND handle = formHandle(*control_);
             if (!handle)
                 return S_FALSE;
-            const TRect place = isForm(*control_) ? control_->ClientRect() : inForm(*control_);
+            // The screen is in device pixels: the form's at the display's
+            // scale times the zoom.
+            const TRect place = Win32WindowSystem::Instance().Scale().ToDevice(
+                isForm(*control_) ? control_->ClientRect() : inForm(*control_));
             POINT corner{place.Left, place.Top};
             ClientToScreen(handle, &corner);
             *left = corner.x;
@@ -569,11 +572,13 @@ HRESULT AccessibleObject::accHitTest(LONG x, LONG y, VARIANT* hit) {
         const HWND handle = formHandle(*control_);
         if (!handle)
             return S_FALSE;
-        POINT point{x, y};
-        ScreenToClient(handle, &point);
+        POINT device{x, y};
+        ScreenToClient(handle, &device);
+        const TPoint point =
+            Win32WindowSystem::Instance().Scale().FromDevice(TPoint{device.x, device.y});
         const auto contains = [&point](const TRect& place) {
-            return point.x >= place.Left && point.x < place.Right && point.y >= place.Top &&
-                   point.y < place.Bottom;
+            return point.X >= place.Left && point.X < place.Right && point.Y >= place.Top &&
+                   point.Y < place.Bottom;
         };
         const TRect own = isForm(*control_) ? control_->ClientRect() : inForm(*control_);
         if (!contains(own))

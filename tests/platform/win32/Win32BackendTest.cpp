@@ -1066,6 +1066,44 @@ TEST_F(AccessibleForm, ACoveredButtonIsUnavailableAndTheFocusShows) {
     EXPECT_EQ(nameOf(focus.object), L"次へ");
 }
 
+// A screen reader's places are the screen's device pixels: at the zoom and
+// the display's scale, a control is where it is drawn, and a point there
+// finds it.
+TEST_F(AccessibleForm, PlacesAreOnTheScreenAtTheScale) {
+    const double desktop = windows().DesktopScale();
+    for (const double zoom : {1.0, 2.0, 3.0}) {
+        windows().SetScale(zoom * desktop);
+        const DeviceScale scale = Win32WindowSystem::Instance().Scale();
+        // The story, at 10, 40 (100 × 50) in the form's client area.
+        const TRect expected = scale.ToDevice(story->BoundsRect());
+        POINT client{0, 0};
+        ClientToScreen(madeHandle(form), &client);
+        LONG left = 0, top = 0, width = 0, height = 0;
+        ASSERT_EQ(root->accLocation(&left, &top, &width, &height, childId(3)), S_OK) << zoom;
+        EXPECT_EQ(left - client.x, expected.Left) << zoom;
+        EXPECT_EQ(top - client.y, expected.Top) << zoom;
+        EXPECT_EQ(width, expected.Width()) << zoom;
+        EXPECT_EQ(height, expected.Height()) << zoom;
+        // Its last device pixel finds it, the next one to its right the form.
+        for (const bool inside : {true, false}) {
+            VARIANT hit;
+            VariantInit(&hit);
+            ASSERT_EQ(root->accHitTest(left + width - (inside ? 1 : 0), top + height - 1, &hit),
+                      S_OK)
+                << zoom;
+            if (inside) {
+                ASSERT_EQ(hit.vt, VT_DISPATCH) << zoom;
+                Held found(hit.pdispVal);
+                EXPECT_EQ(nameOf(found.object), L"あらすじ") << zoom;
+            } else {
+                EXPECT_EQ(hit.vt, VT_I4) << zoom;
+                EXPECT_EQ(hit.lVal, CHILDID_SELF) << zoom;
+            }
+        }
+    }
+    windows().SetScale(desktop);
+}
+
 // The press runs from the loop, not inside the screen reader's call; a
 // control gone answers no more, and a press asked before it went does
 // nothing.
