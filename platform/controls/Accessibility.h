@@ -9,6 +9,7 @@
 #include <vector>
 
 class TControl;
+class TForm;
 class TWinControl;
 
 namespace Accessibility {
@@ -52,5 +53,23 @@ void VisibilityChanged(TControl& control);
 void FocusChanged(TControl& control);
 // `control` is being destroyed.
 void Forget(TControl& control);
+
+// A short sentence (code page 932) on what just changed on the window's
+// screen that no control's own change says: a page turned, a panel opened.
+// It is the description of the object a screen reader presents as the
+// window's focus (its focus child, else the window itself) until the focus
+// moves or the next sentence comes, so that it is heard once: at once while
+// the window is active, else with that object as the window next becomes
+// active. Screen readers speak a change of the focused object's
+// description; the other ways of telling (live regions, notifications) are
+// not all heard.
+void Announce(TForm& window, const std::string& text);
+// The window's sentence on the object that carries it, else empty.
+std::string Description(const TControl& control);
+// The window became the active one (`active`): its focus child, if any, is
+// told as focused, since the window system tells only of its own focus. Or
+// it stopped being active (a box opened over it, another window came): its
+// sentence has been heard and goes.
+void WindowActivated(TForm& window, bool active);
 
 } // namespace Accessibility

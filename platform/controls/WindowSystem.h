@@ -127,8 +127,9 @@ struct ScreenGeometry {
     double DeviceRatio = 1; // device pixels to a pixel of the platform's
 };
 
-// What a screen reader is told of a control.
-enum class AccessibleChange { Name, Text, Visibility, Availability, Focus };
+// What a screen reader is told of a control. Description: the sentence the
+// window announces on it (Accessibility::Announce) came or went.
+enum class AccessibleChange { Name, Text, Visibility, Availability, Focus, Description };
 
 class WindowSystem {
 public:

@@ -24,7 +24,8 @@ public:
     // The text last told to a screen reader, to tell what changed.
     QString& toldText() { return toldText_; }
 
-    bool isValid() const override { return control_ != nullptr; }
+    // A control without a role is no object of the tree.
+    bool isValid() const override;
     QObject* object() const override;
     QWindow* window() const override;
     QAccessibleInterface* focusChild() const override;
@@ -55,7 +56,7 @@ public:
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override;
-    QRect characterRect(int) const override { return {}; }
+    QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override;

@@ -5,18 +5,23 @@
 #include "WidgetWindow.h"
 
 #include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QVariantMap>
 #include <QWidget>
 
 namespace {
 
 // A window's or windowed control's widget answers for its control; other
-// widgets are left to Qt.
+// widgets are left to Qt. Qt keeps the answer for the widget's life, so it
+// is the control's whether or not it shows to a screen reader when first
+// asked: one without a role answers as an invalid object, which Qt tells
+// nothing of, rather than as a nameless widget of Qt's own in the tree.
 QAccessibleInterface* interfaceFor(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     TWinControl* control = widget ? WidgetWindow::BoundTo(widget) : nullptr;
-    if (!control || !Accessibility::Exposed(*control))
-        return nullptr;
-    return new AccessibleControl(*control);
+    return control ? new AccessibleControl(*control) : nullptr;
 }
 
 void tellState(QAccessibleInterface* changed, QAccessible::State what) {
@@ -33,6 +38,41 @@ void tellText(QAccessibleInterface* changed) {
     QAccessibleTextUpdateEvent event(changed, 0, told->toldText(), text);
     told->toldText() = text;
     QAccessible::updateAccessibility(&event);
+}
+
+// An event of the accessibility bus's object events sent as the bus's other
+// toolkits send it, on Qt's own connection to that bus, from the path Qt
+// gives the object; for what Qt 6.4 sends wrongly or not at all.
+void sendObjectEvent(QAccessibleInterface* changed, const QString& member, const QString& detail,
+                     int detail1, const QVariant& data) {
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected())
+        return;
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/accessible/") +
+                                       QString::number(QAccessible::uniqueId(changed)),
+                                   QStringLiteral("org.a11y.atspi.Event.Object"), member);
+    signal << detail << detail1 << 0 << QVariant::fromValue(QDBusVariant(data)) << QVariantMap();
+    bus.send(signal);
+}
+
+// Qt 6.4 sends a change of description with the object in place of the new
+// text, which a screen reader cannot speak (Orca fails on it).
+void tellDescription(QAccessibleInterface* changed) {
+    sendObjectEvent(changed, QStringLiteral("PropertyChange"),
+                    QStringLiteral("accessible-description"), 0,
+                    changed->text(QAccessible::Description));
+}
+
+// Qt 6.4 tells a control shown or hidden as "showing" only; a screen reader
+// that keeps its states then holds it for not visible, and a review of the
+// screen passes over it.
+void tellVisibility(QAccessibleInterface* changed) {
+    QAccessible::State visibility;
+    visibility.invisible = true;
+    tellState(changed, visibility);
+    sendObjectEvent(changed, QStringLiteral("StateChanged"), QStringLiteral("visible"),
+                    changed->state().invisible ? 0 : 1, 0);
 }
 
 } // namespace
@@ -63,12 +103,9 @@ void Tell(TControl& control, AccessibleChange change) {
     case AccessibleChange::Text:
         tellText(changed);
         break;
-    case AccessibleChange::Visibility: {
-        QAccessible::State visibility;
-        visibility.invisible = true;
-        tellState(changed, visibility);
+    case AccessibleChange::Visibility:
+        tellVisibility(changed);
         break;
-    }
     case AccessibleChange::Availability: {
         QAccessible::State availability;
         availability.disabled = true;
@@ -80,6 +117,9 @@ void Tell(TControl& control, AccessibleChange change) {
         QAccessible::updateAccessibility(&event);
         break;
     }
+    case AccessibleChange::Description:
+        tellDescription(changed);
+        break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "MemoryApplication.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,13 +139,99 @@ TEST_F(ScreenReaderRules, ChangesAreToldOnlyOfWhatAScreenReaderSees) {
     EXPECT_EQ(windows().Told(), (Told{{form->IProbe, AccessibleChange::Name},
                                       {form->LText, AccessibleChange::Name},
                                       {form->LText, AccessibleChange::Text},
-                                      {form->MText, AccessibleChange::Text},
-                                      {form->IProbe, AccessibleChange::Focus}}));
+                                      {form->IProbe, AccessibleChange::Focus}}))
+        << "a text box's new text is not told: a screen reader would move its focus there";
     windows().ForgetTold();
     windows().SetScreenReaderListens(false);
     form->LText->SetCaption("2/4");
     windows().SetScreenReaderListens(true);
     EXPECT_TRUE(windows().Told().empty()) << "nothing while no screen reader listens";
+}
+
+TEST_F(ScreenReaderRules, APanelShownTellsOfWhatShowsInItToo) {
+    form->PBack->Hide();
+    EXPECT_EQ(windows().Told(), Told{}) << "hidden, its controls no longer show to be told of";
+    form->PBack->Show();
+    EXPECT_EQ(windows().Told(), (Told{{form->IProbe, AccessibleChange::Visibility},
+                                      {form->LText, AccessibleChange::Visibility}}))
+        << "the button and the counter lie on the panel; the text box beside it";
+}
+
+// A window's sentence rides on what a screen reader presents as its focus,
+// and each change of it, its carrier or the focus is told, so that it is
+// heard once and never again with its carrier.
+TEST_F(ScreenReaderRules, AnAnnouncementIsTheFocusDescriptionUntilTheFocusMoves) {
+    using Accessibility::Description;
+    auto* other = new TImage(form);
+    other->SetParent(form->PBack);
+    other->SetAccessibleRole(arButton);
+    windows().ForgetTold();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        Told told;
+        TControl* carrier; // carries "" when the sentence is gone
+        std::string text;
+    } steps[] = {
+        {"no focus: the window carries it",
+         [&] { Accessibility::Announce(*form, "ページ 2 / 4"_sjis); },
+         {{form, AccessibleChange::Description}},
+         form,
+         "ページ 2 / 4"_sjis},
+        {"the focus moves: gone from the window, then the focus",
+         [&] { form->SetKeyFocus(form->IProbe); },
+         {{form, AccessibleChange::Description}, {form->IProbe, AccessibleChange::Focus}},
+         form,
+         ""},
+        {"on the focus",
+         [&] { Accessibility::Announce(*form, "最後のページです"_sjis); },
+         {{form->IProbe, AccessibleChange::Description}},
+         form->IProbe,
+         "最後のページです"_sjis},
+        {"the same again is told again",
+         [&] { Accessibility::Announce(*form, "最後のページです"_sjis); },
+         {{form->IProbe, AccessibleChange::Description}},
+         form->IProbe,
+         "最後のページです"_sjis},
+        {"the focus moves: gone from the old focus",
+         [&] { form->SetKeyFocus(other); },
+         {{form->IProbe, AccessibleChange::Description}, {other, AccessibleChange::Focus}},
+         form->IProbe,
+         ""},
+        {"a box opens over the window: heard, so gone",
+         [&] {
+             Accessibility::Announce(*form, "通販の案内"_sjis);
+             Accessibility::WindowActivated(*form, false);
+         },
+         {{other, AccessibleChange::Description}, {other, AccessibleChange::Description}},
+         other,
+         ""},
+        {"active again: its focus is told",
+         [&] { Accessibility::WindowActivated(*form, true); },
+         {{other, AccessibleChange::Focus}},
+         other,
+         ""},
+        {"the focus that carries it goes: so does the sentence",
+         [&] {
+             Accessibility::Announce(*form, "作品 2"_sjis);
+             delete other;
+         },
+         {{other, AccessibleChange::Description}},
+         form,
+         ""},
+    };
+    for (const auto& step : steps) {
+        windows().ForgetTold();
+        step.act();
+        EXPECT_EQ(windows().Told(), step.told) << step.step;
+        EXPECT_EQ(Description(*step.carrier), step.text) << step.step;
+        for (TControl* control :
+             {static_cast<TControl*>(form), static_cast<TControl*>(form->IProbe)}) {
+            if (control != step.carrier) {
+                EXPECT_EQ(Description(*control), "") << step.step;
+            }
+        }
+    }
 }
 
 TEST_F(ScreenReaderRules, APressIsAClickAtTheCentreUnlessTheMouseHoldsAControl) {
