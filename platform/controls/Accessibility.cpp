@@ -228,6 +228,11 @@ void Announce(TForm& window, const std::string& text) {
         withdraw(window);
     announcements()[&window] = Announcement{carrier, text};
     tell(*carrier, AccessibleChange::Description);
+    // An active window's sentence is heard as it is told; kept, it would be
+    // heard again with its carrier (a screen reader reads the description
+    // of what it presents).
+    if (window.Frame().Active())
+        withdraw(window);
 }
 
 std::string Description(const TControl& control) {

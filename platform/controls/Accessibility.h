@@ -56,11 +56,12 @@ void Forget(TControl& control);
 
 // A short sentence (code page 932) on what just changed on the window's
 // screen that no control's own change says: a page turned, a panel opened.
-// It is the description of the object a screen reader presents as the
-// window's focus (its focus child, else the window itself) until the focus
-// moves or the next sentence comes, so that it is heard once: at once while
-// the window is active, else with that object as the window next becomes
-// active. Screen readers speak a change of the focused object's
+// It is told as the description of the object a screen reader presents as
+// the window's focus (its focus child, else the window itself), so that it is
+// heard once: at once while the window is active, and then withdrawn; else
+// kept until the window next becomes active and is presented with that
+// object, and withdrawn as the focus moves, the next sentence comes or the
+// window goes inactive. Screen readers speak a change of the focused object's
 // description; the other ways of telling (live regions, notifications) are
 // not all heard.
 void Announce(TForm& window, const std::string& text);

@@ -159,79 +159,73 @@ TEST_F(ScreenReaderRules, APanelShownTellsOfWhatShowsInItToo) {
 
 // A window's sentence rides on what a screen reader presents as its focus,
 // and each change of it, its carrier or the focus is told, so that it is
-// heard once and never again with its carrier.
-TEST_F(ScreenReaderRules, AnAnnouncementIsTheFocusDescriptionUntilTheFocusMoves) {
+// heard once and never again with its carrier. (In memory a window is active
+// while it shows.)
+TEST_F(ScreenReaderRules, AnAnnouncementIsHeardOnceOnTheFocusOfTheWindow) {
     using Accessibility::Description;
-    auto* other = new TImage(form);
-    other->SetParent(form->PBack);
-    other->SetAccessibleRole(arButton);
+    form->Hide();
+    form->SetKeyFocus(form->IProbe);
     windows().ForgetTold();
     const struct {
         const char* step;
         std::function<void()> act;
         Told told;
-        TControl* carrier; // carries "" when the sentence is gone
+        TControl* carrier; // what carries the sentence after the step, or null
         std::string text;
     } steps[] = {
-        {"no focus: the window carries it",
-         [&] { Accessibility::Announce(*form, "ページ 2 / 4"_sjis); },
+        {"an inactive window carries it itself, its focus not showing",
+         [&] { Accessibility::Announce(*form, "作品の選択"_sjis); },
          {{form, AccessibleChange::Description}},
          form,
-         "ページ 2 / 4"_sjis},
-        {"the focus moves: gone from the window, then the focus",
-         [&] { form->SetKeyFocus(form->IProbe); },
-         {{form, AccessibleChange::Description}, {form->IProbe, AccessibleChange::Focus}},
+         "作品の選択"_sjis},
+        {"it waits for the window to be presented",
+         [&] {
+             form->Show();
+             windows().ForgetTold();
+             Accessibility::WindowActivated(*form, true);
+         },
+         {{form->IProbe, AccessibleChange::Focus}},
          form,
+         "作品の選択"_sjis},
+        {"the focus moves: gone from the window, then the focus told",
+         [&] { form->SetKeyFocus(form->LText); },
+         {{form, AccessibleChange::Description}, {form->LText, AccessibleChange::Focus}},
+         nullptr,
          ""},
-        {"on the focus",
+        {"an active window: told on its focus, heard, gone",
          [&] { Accessibility::Announce(*form, "最後のページです"_sjis); },
-         {{form->IProbe, AccessibleChange::Description}},
-         form->IProbe,
-         "最後のページです"_sjis},
+         {{form->LText, AccessibleChange::Description},
+          {form->LText, AccessibleChange::Description}},
+         nullptr,
+         ""},
         {"the same again is told again",
          [&] { Accessibility::Announce(*form, "最後のページです"_sjis); },
-         {{form->IProbe, AccessibleChange::Description}},
-         form->IProbe,
-         "最後のページです"_sjis},
-        {"the focus moves: gone from the old focus",
-         [&] { form->SetKeyFocus(other); },
-         {{form->IProbe, AccessibleChange::Description}, {other, AccessibleChange::Focus}},
-         form->IProbe,
+         {{form->LText, AccessibleChange::Description},
+          {form->LText, AccessibleChange::Description}},
+         nullptr,
          ""},
-        {"a box opens over the window: heard, so gone",
+        {"inactive again: a box opened over it; gone with the next one",
          [&] {
-             Accessibility::Announce(*form, "通販の案内"_sjis);
+             form->Hide();
+             windows().ForgetTold();
+             Accessibility::Announce(*form, "ページ 2 / 4"_sjis);
              Accessibility::WindowActivated(*form, false);
          },
-         {{other, AccessibleChange::Description}, {other, AccessibleChange::Description}},
-         other,
-         ""},
-        {"active again: its focus is told",
-         [&] { Accessibility::WindowActivated(*form, true); },
-         {{other, AccessibleChange::Focus}},
-         other,
-         ""},
-        {"the focus that carries it goes: so does the sentence",
-         [&] {
-             Accessibility::Announce(*form, "作品 2"_sjis);
-             delete other;
-         },
-         {{other, AccessibleChange::Description}},
-         form,
+         {{form, AccessibleChange::Description}, {form, AccessibleChange::Description}},
+         nullptr,
          ""},
     };
     for (const auto& step : steps) {
         windows().ForgetTold();
         step.act();
         EXPECT_EQ(windows().Told(), step.told) << step.step;
-        EXPECT_EQ(Description(*step.carrier), step.text) << step.step;
         for (TControl* control :
-             {static_cast<TControl*>(form), static_cast<TControl*>(form->IProbe)}) {
-            if (control != step.carrier) {
-                EXPECT_EQ(Description(*control), "") << step.step;
-            }
+             {static_cast<TControl*>(form), static_cast<TControl*>(form->IProbe),
+              static_cast<TControl*>(form->LText)}) {
+            EXPECT_EQ(Description(*control), control == step.carrier ? step.text : "") << step.step;
         }
     }
+    form->Show();
 }
 
 TEST_F(ScreenReaderRules, APressIsAClickAtTheCentreUnlessTheMouseHoldsAControl) {
