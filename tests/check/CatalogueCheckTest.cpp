@@ -166,6 +166,24 @@ const DamagedCatalogue damagedCatalogues[] = {
       {"settings.unused-key", "Koma.ini", 22},
       {"settings.comic-count", "Koma.ini", 4}},
      2},
+    // A comic without a spoken title is told of once for all, an empty
+    // title as none; the comics beyond the count need none.
+    {"SpokenTitlesMissing",
+     [](const TempDir& folder) {
+         replace("Koma.ini", "Title2=ねこ探偵ミケ", "Title2=")(folder);
+         replace("Koma.ini", "Title6=宇宙食堂へようこそ", "")(folder);
+     },
+     {{"settings.no-spoken-title", "Koma.ini", 0}},
+     0},
+    {"SpokenTitleOnlyBeyondTheCount",
+     [](const TempDir& folder) {
+         replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=5")(folder);
+         replace("Koma.ini", "Title1=星降る町の郵便屋", "Title1=\"\"")(folder);
+     },
+     {{"settings.unused-key", "Koma.ini", 22},
+      {"settings.quotes-removed", "Koma.ini", 45},
+      {"settings.no-spoken-title", "Koma.ini", 0}},
+     0},
     {"ThumbnailOffTheScreen",
      replace("Koma.ini", "Comic6_X=", "Comic6_X=5"),
      {{"settings.thumbnail-outside", "Koma.ini", 0}},
@@ -352,6 +370,16 @@ TEST_P(CatalogueCheck, FindsExactlyTheDamage) {
 
 // The checker reads no more of a text than the text box's limit and one byte,
 // and tells the whole file's size.
+TEST_F(CatalogueCheck, NamesTheComicsWithoutASpokenTitle) {
+    replace("Koma.ini", "Title2=ねこ探偵ミケ", "Title2=")(folder);
+    replace("Koma.ini", "Title6=宇宙食堂へようこそ", "")(folder);
+    const TCheckReport report = CheckCatalogue(folder.path().string(), "koma");
+    ASSERT_EQ(report.Findings().size(), 1u);
+    EXPECT_EQ(report.Findings()[0].Message,
+              "作品 2、6 には読み上げる題名（[Speech] Title1 など）がありません。"
+              "スクリーンリーダーでは「作品 番号」と読まれます");
+}
+
 TEST_F(CatalogueCheck, TellsTheWholeSizeOfATextTooLarge) {
     folder.write("Data/Story03.txt", std::string(100003, 'x'));
     const TCheckReport report = CheckCatalogue(folder.path().string(), "koma");
