@@ -34,10 +34,23 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)(?:\[?\{'established'|None)", re
 
 
 @dataclass(frozen=True)
+class Starts:
+    """An utterance that begins with this text (a long text read whole)."""
+
+    text: str
+
+    def __eq__(self, heard):
+        return isinstance(heard, str) and heard.startswith(self.text)
+
+    def __str__(self):
+        return f"{self.text}…"
+
+
+@dataclass(frozen=True)
 class Step:
     title: str
     keys: tuple[str, ...]  # xdotool's names, sent one call each ("KP_Add KP_Add": a double press)
-    hear: tuple[str, ...]  # in the order Orca says them
+    hear: tuple  # str or Starts, in the order Orca says them
 
 
 # --- What a blind reader hears ------------------------------------------------
@@ -54,6 +67,10 @@ STEPS = (
     Step("Enter skips the opening: the selection screen", ("Return",), (FRAME, "作品の選択.")),
     Step("Tab focuses the first thumbnail, by its title", ("Tab",),
          ("星降る町の郵便屋 push button.",)),
+    Step("F1 shows the key map", ("F1",),
+         (f"alert {TITLE}", Starts("キー操作\n"), "OK push button.")),
+    Step("Enter closes it: back at the thumbnail", ("Return",),
+         (FRAME, "星降る町の郵便屋 push button.")),
     Step("Tab focuses the second", ("Tab",), ("ねこ探偵ミケ push button.",)),
     Step("Enter opens it: its title, counter and page, not its data text", ("Return",),
          (FRAME, "ねこ探偵ミケ、2/6、ページ 1 / 4.")),
@@ -180,8 +197,8 @@ def judge(step, heard):
     twice = sorted({text for text in heard if heard.count(text) > 1})
     if twice:
         return f"heard twice: {twice}"
-    if heard != list(step.hear):
-        return f"expected {list(step.hear)}"
+    if len(heard) != len(step.hear) or not all(map(lambda a, b: a == b, step.hear, heard)):
+        return f"expected {[str(line) for line in step.hear]}"
     return None
 
 
