@@ -11,6 +11,27 @@ namespace Accessibility {
 
 namespace {
 
+bool contains(const TRect& outer, const TRect& inner) {
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+           outer.Bottom >= inner.Bottom;
+}
+
+// Whether control `index` of `parent` lies wholly under a visible windowed
+// sibling: one made after it, or any for a graphic control, which is painted
+// beneath them all (the page under the open buy panel).
+bool hiddenBySibling(const TWinControl& parent, int index) {
+    const TControl* control = parent.Controls(index);
+    const bool graphic = dynamic_cast<const TWinControl*>(control) == nullptr;
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        const TControl* sibling = parent.Controls(i);
+        if (i != index && (graphic || i > index) && sibling->Visible() &&
+            dynamic_cast<const TWinControl*>(sibling) &&
+            contains(sibling->BoundsRect(), control->BoundsRect()))
+            return true;
+    }
+    return false;
+}
+
 // The visible controls under `parent` that show to a screen reader, in
 // creation order; a windowed control without a role gives its own. Windowed
 // children lie above the graphic ones and later ones above earlier ones, so
@@ -28,7 +49,7 @@ void collectChildren(const TWinControl& parent, std::vector<TControl*>& children
     for (int i = cover.value_or(0); i < parent.ControlCount(); ++i) {
         TControl* control = parent.Controls(i);
         const bool beneath = cover && !dynamic_cast<const TWinControl*>(control);
-        if (!control->Visible() || beneath)
+        if (!control->Visible() || beneath || hiddenBySibling(parent, i))
             continue;
         if (control->AccessibleRole() != arNone)
             children.push_back(control);
@@ -192,8 +213,40 @@ void tellShowing(TControl& control) {
         tellShowing(*child);
 }
 
+std::vector<TControl*> ShownIn(const TControl& control) {
+    std::vector<TControl*> shown;
+    // A window that hides goes from the screen reader's view whole.
+    if (isWindow(control) || !control.Showing())
+        return shown;
+    for (TControl* child : Children(control)) {
+        shown.push_back(child);
+        const std::vector<TControl*> within = ShownIn(*child);
+        shown.insert(shown.end(), within.begin(), within.end());
+    }
+    return shown;
+}
+
+void Gone(const std::vector<TControl*>& controls) {
+    if (controls.empty() || !WindowSystem::Running())
+        return;
+    WindowSystem& windows = WindowSystem::Current();
+    if (!windows.ScreenReaderListens())
+        return;
+    for (TControl* control : controls)
+        windows.TellScreenReader(*control, AccessibleChange::Visibility);
+}
+
 void VisibilityChanged(TControl& control) {
     tellShowing(control);
+    // What shows under the nearest control above that shows changes with it,
+    // and so may what shows beside it (a page under a panel).
+    if (!isWindow(control)) {
+        TControl* above = control.Parent();
+        while (above && !Exposed(*above))
+            above = above->Parent();
+        if (above)
+            tell(*above, AccessibleChange::Children);
+    }
     // A look shown or hidden over a button makes it unavailable or available.
     const TWinControl* parent = control.Parent();
     if (!parent || dynamic_cast<TWinControl*>(&control))

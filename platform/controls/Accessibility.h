@@ -46,6 +46,12 @@ TControl* FocusChild(const TControl& window);
 bool Pressable(const TControl& control);
 bool HasText(const TControl& control);
 
+// The controls that show to a screen reader within `control`, at any depth.
+std::vector<TControl*> ShownIn(const TControl& control);
+// Those controls no longer show, with what held them: each is told, since a
+// screen reader keeps what it has seen until told otherwise.
+void Gone(const std::vector<TControl*>& controls);
+
 // The control's name, text, visibility or keyboard focus changed.
 void NameChanged(TControl& control);
 void TextChanged(TControl& control);

@@ -128,8 +128,9 @@ struct ScreenGeometry {
 };
 
 // What a screen reader is told of a control. Description: the sentence the
-// window announces on it (Accessibility::Announce) came or went.
-enum class AccessibleChange { Name, Text, Visibility, Availability, Focus, Description };
+// window announces on it (Accessibility::Announce) came or went. Children:
+// the controls that show under it (Accessibility::Children) may have changed.
+enum class AccessibleChange { Name, Text, Visibility, Availability, Focus, Description, Children };
 
 class WindowSystem {
 public:

@@ -35,6 +35,12 @@ QWidget* hostWidget(const TControl& control) {
 QAccessibleInterface* AccessibleControl::of(TControl* control) {
     if (!control || !Accessibility::Exposed(*control))
         return nullptr;
+    return told(control);
+}
+
+QAccessibleInterface* AccessibleControl::told(TControl* control) {
+    if (!control || Accessibility::RoleOf(*control) == Accessibility::Role::None)
+        return nullptr;
     if (const auto* windowed = dynamic_cast<const TWinControl*>(control))
         return QAccessible::queryAccessibleInterface(&WidgetWindow::WidgetOf(*windowed));
     auto& interfaces = graphicInterfaces();
@@ -243,7 +249,19 @@ std::vector<QAccessibleInterface*> AccessibleControl::children() const {
     for (TControl* control : Accessibility::Children(*control_))
         if (QAccessibleInterface* child = of(control))
             all.push_back(child);
+    std::vector<QAccessible::Id> ids;
+    for (QAccessibleInterface* child : all)
+        ids.push_back(QAccessible::uniqueId(child));
+    seenChildren_ = std::move(ids);
     return all;
+}
+
+std::vector<QAccessible::Id> AccessibleControl::childIds() const {
+    const std::optional<std::vector<QAccessible::Id>> seen = seenChildren_;
+    children();
+    std::vector<QAccessible::Id> now = *seenChildren_;
+    seenChildren_ = seen;
+    return now;
 }
 
 QString AccessibleControl::content() const {

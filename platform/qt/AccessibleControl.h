@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <optional>
 #include <vector>
 
 class TControl;
@@ -18,11 +19,18 @@ public:
     // The interface of `control` (made when needed), or null for a control
     // that does not show to a screen reader.
     static QAccessibleInterface* of(TControl* control);
+    // The interface of `control`, a control with a role, whether or not it
+    // shows now (one told gone), or null.
+    static QAccessibleInterface* told(TControl* control);
     // A graphic control is going away: so is the interface made for it.
     static void forgetGraphic(const TControl* control);
     TControl* control() const { return control_; }
     // The text last told to a screen reader, to tell what changed.
     QString& toldText() { return toldText_; }
+    // The children as a screen reader last saw them (none until it asked),
+    // and as they are now.
+    std::optional<std::vector<QAccessible::Id>>& seenChildren() const { return seenChildren_; }
+    std::vector<QAccessible::Id> childIds() const;
 
     // A control without a role is no object of the tree.
     bool isValid() const override;
@@ -67,4 +75,5 @@ private:
 
     TControl* control_;
     QString toldText_;
+    mutable std::optional<std::vector<QAccessible::Id>> seenChildren_;
 };

@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QVariantMap>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +76,33 @@ void tellVisibility(QAccessibleInterface* changed) {
                     changed->state().invisible ? 0 : 1, 0);
 }
 
+// A screen reader keeps the children it has seen, and Qt tells it of a
+// change only as widgets are made or destroyed: the children that went or
+// came since it last saw them are told as gone or made.
+void tellChildren(QAccessibleInterface* parent) {
+    auto* told = dynamic_cast<AccessibleControl*>(parent);
+    if (!told || !told->seenChildren())
+        return;
+    const std::vector<QAccessible::Id> seen = *told->seenChildren();
+    const std::vector<QAccessible::Id> now = told->childIds();
+    const auto among = [](const std::vector<QAccessible::Id>& ids, QAccessible::Id id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    for (QAccessible::Id id : seen)
+        if (QAccessibleInterface* gone = QAccessible::accessibleInterface(id);
+            gone && gone->isValid() && !among(now, id)) {
+            QAccessibleEvent event(gone, QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&event);
+        }
+    told->seenChildren() = now;
+    for (QAccessible::Id id : now)
+        if (!among(seen, id)) {
+            QAccessibleEvent event(QAccessible::accessibleInterface(id),
+                                   QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&event);
+        }
+}
+
 } // namespace
 
 namespace ScreenReader {
@@ -91,7 +119,7 @@ bool Listens() {
 }
 
 void Tell(TControl& control, AccessibleChange change) {
-    QAccessibleInterface* changed = AccessibleControl::of(&control);
+    QAccessibleInterface* changed = AccessibleControl::told(&control);
     if (!changed)
         return;
     switch (change) {
@@ -119,6 +147,9 @@ void Tell(TControl& control, AccessibleChange change) {
     }
     case AccessibleChange::Description:
         tellDescription(changed);
+        break;
+    case AccessibleChange::Children:
+        tellChildren(changed);
         break;
     }
 }

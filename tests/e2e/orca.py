@@ -83,6 +83,31 @@ STEPS = (
          ("星降る町の郵便屋、1/6、ページ 1 / 4", "最初の作品です")),
     Step("B opens the buy panel and reads it", ("b",),
          (BUY_1,)),
+    # The panel's text lies over the page, whose picture is not read, beside
+    # the left half: the review's lines take the two halves row by row.
+    Step("flat review with the panel open: its text, not the page beneath", ("KP_Add KP_Add",), (
+        FRAME,
+        "『星降る町の郵便屋』",
+        "定価 七百七十円（税込）",
+        "作者：天野 ほたる",
+        "掲載：月刊コマ見本",
+        "ページ数：32",
+        "",
+        "定価：七百七十円（税込）",
+        "通販",
+        "お近くの書店、または通信販売でお求めください。",
+        "流れ星がよく降る小さな町で、見習",
+        "い郵便屋のリコは今日も自転車を走",
+        "らせる。ある夜、宛名のない手紙が",
+        "電話：０１２０－０００－０００",
+        "空から落ちてきた。差出人を探し",
+        "て、リコの不思議な配達が始まる。",
+        "受付：平日 十時～十八時",
+        "メニュー 1/6",
+        "終了 前の作品 前のページ 次のページ 次の作品",
+    )),
+    # Orca stays in flat review, on what it read, until told to leave.
+    Step("KP - leaves flat review", ("KP_Subtract",), ("Leaving flat review.",)),
     Step("B closes it", ("b",), ("通販の案内を閉じました",)),
     # A press of the keypad's + reads the focus (the window); a second at once
     # reads the whole window through flat review, top to bottom.
@@ -102,6 +127,7 @@ STEPS = (
         "メニュー 1/6",
         "終了 前の作品 前のページ 次のページ 次の作品",
     )),
+    Step("KP - leaves it", ("KP_Subtract",), ("Leaving flat review.",)),
     Step("Tab focuses the buy button", ("Tab",), ("通販 push button.",)),
     Step("Esc asks the quit question", ("Escape",),
          (f"alert {TITLE}", "終了しますか？", "いいえ(N) push button.")),
