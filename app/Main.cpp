@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "ClassBuilder.h"
 #include "CodePage.h"
@@ -98,8 +99,20 @@ void TFrmMain::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
     TControl* control = controlForKey(Key, Shift);
     if (control || POpen->Visible())
         Key = vkNone;
-    if (control)
-        control->ClickAtCentre();
+    if (!control)
+        return;
+    // A click on an arrow at its end does nothing; a listener hears why.
+    const struct {
+        const TControl* arrow;
+        const char* end;
+    } ends[] = {{BLeft, "最初のページです"},
+                {BRight, "最後のページです"},
+                {BLeftSkip, "最初の作品です"},
+                {BRightSkip, "最後の作品です"}};
+    for (const auto& [arrow, end] : ends)
+        if (control == arrow && control->Covered())
+            Accessibility::Announce(*this, fromUtf8(end));
+    control->ClickAtCentre();
 }
 
 TControl* TFrmMain::controlForKey(TKeyCode key, TShiftState shift) const {
@@ -171,6 +184,7 @@ void TFrmMain::LayoutViewer() {
     PBuy->SetBounds(PSub->Left(), PSub->Top(), PSub->Width(), PSub->Height());
     MBuy->SetAlign(alClient);
     ReadCatalogue();
+    Accessibility::Announce(*this, POpen->AccessibleName());
 }
 
 // The callers have set CurrentComic to n already and nothing rolls it back,
@@ -194,6 +208,8 @@ void TFrmMain::OpenComic(int n) {
 
     PTitle->SetGifFileName(DataDir + TitlePicture(n));
     showPage();
+    Accessibility::Announce(*this, FrmSelect->Thumbnail(n)->AccessibleName() + "、"_sjis +
+                                       LComicNo->Caption() + "、"_sjis + PSub->AccessibleName());
     const ComicFiles& record = *Catalogue.at(static_cast<std::size_t>(n - 1));
     MData->Lines().LoadFromFile(record.DataFile);
     MStory->Lines().LoadFromFile(record.StoryFile);
@@ -222,7 +238,7 @@ void TFrmMain::showPage() {
 // The opening never shows again, so its picture is let go.
 void TFrmMain::TmrTimer(TObject*) {
     Tmr->SetEnabled(false);
-    FrmSelect->Show();
+    FrmSelect->ShowScreen();
     Hide();
     POpen->Hide();
     POpen->Picture().SetGraphic(nullptr);
@@ -252,6 +268,7 @@ void TFrmMain::BLRMouseUp(TObject* Sender, TMouseButton, TShiftState, int, int) 
         BLeftDis->Hide();
     }
     showPage();
+    Accessibility::Announce(*this, PSub->AccessibleName());
 }
 
 void TFrmMain::BLRSkipMouseUp(TObject* Sender, TMouseButton, TShiftState, int, int) {
@@ -283,12 +300,15 @@ void TFrmMain::BBuyMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
         }
     }
     ShowBuyPanel(!PBuy->Visible());
+    Accessibility::Announce(*this, PBuy->Visible()
+                                       ? MBuy->AccessibleName() + "。"_sjis + MBuy->AccessibleText()
+                                       : "通販の案内を閉じました"_sjis);
 }
 
 void TFrmMain::BSelectMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     if (PBuy->Visible())
         ShowBuyPanel(false);
-    FrmSelect->Show();
+    FrmSelect->ShowScreen();
     Hide();
 }
 

@@ -1,7 +1,9 @@
 #include "Select.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "ClassBuilder.h"
+#include "CodePage.h"
 #include "Koma.h"
 #include "Main.h"
 #include "SysUtils.h"
@@ -34,6 +36,11 @@ const TClass& TFrmSelect::StaticClass() {
 
 TTechButton* TFrmSelect::Thumbnail(int n) const {
     return static_cast<TTechButton*>(PSelect->Controls(n - 1));
+}
+
+void TFrmSelect::ShowScreen() {
+    Accessibility::Announce(*this, "作品の選択"_sjis);
+    Show();
 }
 
 void TFrmSelect::FormCreate(TObject*) {
@@ -108,6 +115,8 @@ void TFrmSelect::LayoutSelector() {
         thumbnail->SetPicture(PSampleBuf->Picture());
         thumbnail->SetCursor(crHandPoint);
         thumbnail->SetTag(n);
+        if (const std::string title = ReadSettingText(Settings::SpokenTitle, n); !title.empty())
+            thumbnail->SetAccessibleName(title);
         thumbnail->Show();
     }
     SetPlace(*BQuit, Places::SelectionQuit);

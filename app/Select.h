@@ -21,6 +21,8 @@ public:
     void LayoutSelector();
     // Thumbnail n (1 to 6): the n-th child of PSelect.
     TTechButton* Thumbnail(int n) const;
+    // Shows the selection screen, named to a screen reader as it appears.
+    void ShowScreen();
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);

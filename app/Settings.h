@@ -44,10 +44,13 @@ inline constexpr TSettingKey ThumbnailWidth{"Size", "Width", nullptr, true, 96};
 inline constexpr TSettingKey ThumbnailHeight{"Size", "Height", nullptr, true, 134};
 inline constexpr TSettingKey ThumbnailX{"Position", "Comic", "_X", true, 45};
 inline constexpr TSettingKey ThumbnailY{"Position", "Comic", "_Y", true, 45};
+// Comic n's title as a screen reader speaks it (the titles are otherwise
+// only pictures); without one its thumbnail is "作品 n".
+inline constexpr TSettingKey SpokenTitle{"Speech", "Title", "", false, 0, ""};
 
 // Every key the viewer reads, in the order of the sections in a settings file.
-inline constexpr TSettingKey All[] = {Title,           MaxComicNum, DataFile,
-                                      StoryFile,       BuyFile,     ThumbnailWidth,
-                                      ThumbnailHeight, ThumbnailX,  ThumbnailY};
+inline constexpr TSettingKey All[] = {Title,      MaxComicNum,    DataFile,        StoryFile,
+                                      BuyFile,    ThumbnailWidth, ThumbnailHeight, ThumbnailX,
+                                      ThumbnailY, SpokenTitle};
 
 } // namespace Settings

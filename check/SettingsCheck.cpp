@@ -137,6 +137,7 @@ public:
         }
         comicCount();
         thumbnails();
+        spokenTitles();
     }
 
 private:
@@ -467,6 +468,22 @@ private:
                         " の見本が重なっています。重なったところではあとの作品だけがクリックできま"
                         "す");
         }
+    }
+
+    // Without a spoken title a screen reader names a comic by its number.
+    void spokenTitles() {
+        if (!catalogue_.SettingsBytes())
+            return;
+        const std::string text = ProfileText(*catalogue_.SettingsBytes());
+        const TSettingKey& key = Settings::SpokenTitle;
+        std::string untitled;
+        for (int n = 1; n <= catalogue_.ComicCount(); ++n)
+            if (FindProfileString(text, key.Section, key.Name(n)).value_or("").empty())
+                untitled += (untitled.empty() ? "" : "、") + number(n);
+        if (!untitled.empty())
+            add(TSeverity::Note, "settings.no-spoken-title", 0,
+                "作品 " + untitled + " には読み上げる題名（[" + key.Section + "] " + key.Name(1) +
+                    " など）がありません。スクリーンリーダーでは「作品 番号」と読まれます");
     }
 
     const TCatalogue& catalogue_;

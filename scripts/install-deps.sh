@@ -9,6 +9,7 @@ koma_packages=(
     qt6-base-dev qt6-base-private-dev fonts-ipafont-gothic libgif-dev
     xvfb x11-utils xdotool imagemagick openbox
     dbus at-spi2-core python3-pyatspi
+    orca speech-dispatcher speech-dispatcher-espeak-ng python3-speechd dbus-x11
     dpkg-dev desktop-file-utils appstream groff-base librsvg2-bin patchelf qt6-wayland
     libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev
     sway grim wtype jq libwayland-dev libwayland-bin

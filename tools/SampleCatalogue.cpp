@@ -334,6 +334,10 @@ std::string settings() {
     for (int n = 1; n <= 6; ++n)
         ini += "Comic" + std::to_string(n) + "_X=" + std::to_string(shelfX[n - 1]) + "\nComic" +
                std::to_string(n) + "_Y=" + std::to_string(shelfY[n - 1]) + "\n";
+    ini += "\n[Speech]\n";
+    for (int n = 1; n <= 6; ++n)
+        ini += "Title" + std::to_string(n) + "=" + comics[static_cast<std::size_t>(n - 1)].title +
+               "\n";
     return ini;
 }
 

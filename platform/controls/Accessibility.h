@@ -9,6 +9,7 @@
 #include <vector>
 
 class TControl;
+class TForm;
 class TWinControl;
 
 namespace Accessibility {
@@ -45,6 +46,12 @@ TControl* FocusChild(const TControl& window);
 bool Pressable(const TControl& control);
 bool HasText(const TControl& control);
 
+// The controls that show to a screen reader within `control`, at any depth.
+std::vector<TControl*> ShownIn(const TControl& control);
+// Those controls no longer show, with what held them: each is told, since a
+// screen reader keeps what it has seen until told otherwise.
+void Gone(const std::vector<TControl*>& controls);
+
 // The control's name, text, visibility or keyboard focus changed.
 void NameChanged(TControl& control);
 void TextChanged(TControl& control);
@@ -52,5 +59,24 @@ void VisibilityChanged(TControl& control);
 void FocusChanged(TControl& control);
 // `control` is being destroyed.
 void Forget(TControl& control);
+
+// A short sentence (code page 932) on what just changed on the window's
+// screen that no control's own change says: a page turned, a panel opened.
+// It is told as the description of the object a screen reader presents as
+// the window's focus (its focus child, else the window itself), so that it is
+// heard once: at once while the window is active, and then withdrawn; else
+// kept until the window next becomes active and is presented with that
+// object, and withdrawn as the focus moves, the next sentence comes or the
+// window goes inactive. Screen readers speak a change of the focused object's
+// description; the other ways of telling (live regions, notifications) are
+// not all heard.
+void Announce(TForm& window, const std::string& text);
+// The window's sentence on the object that carries it, else empty.
+std::string Description(const TControl& control);
+// The window became the active one (`active`): its focus child, if any, is
+// told as focused, since the window system tells only of its own focus. Or
+// it stopped being active (a box opened over it, another window came): its
+// sentence has been heard and goes.
+void WindowActivated(TForm& window, bool active);
 
 } // namespace Accessibility

@@ -69,9 +69,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::SetVisible(bool visible) {
     if (visible == visible_)
         return;
+    // What showed in it goes with it, and is told of as it goes.
+    const std::vector<TControl*> shown =
+        visible ? std::vector<TControl*>() : Accessibility::ShownIn(*this);
     visible_ = visible;
     VisibleChanged();
     Accessibility::VisibilityChanged(*this);
+    Accessibility::Gone(shown);
 }
 
 bool TControl::Showing() const {

@@ -1,5 +1,6 @@
 #include "WindowEvents.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "FirstFrame.h"
 #include "Form.h"
@@ -70,6 +71,10 @@ void ScreenReaderPress(TControl& control) {
     if (WindowSystem::Current().ModalBoxOpen() || MouseTracker::Instance().Capture())
         return;
     Enter([&control] { control.ClickAtCentre(); });
+}
+
+void Activated(TForm& form, bool active) {
+    Enter([&form, active] { Accessibility::WindowActivated(form, active); });
 }
 
 } // namespace WindowEvents

@@ -59,5 +59,7 @@ void Rescaled(TForm& form);
 void Idle();
 // A screen reader presses `control`.
 void ScreenReaderPress(TControl& control);
+// The form's window became the active window (`active`), or stopped being it.
+void Activated(TForm& form, bool active);
 
 } // namespace WindowEvents

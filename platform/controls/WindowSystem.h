@@ -127,8 +127,10 @@ struct ScreenGeometry {
     double DeviceRatio = 1; // device pixels to a pixel of the platform's
 };
 
-// What a screen reader is told of a control.
-enum class AccessibleChange { Name, Text, Visibility, Availability, Focus };
+// What a screen reader is told of a control. Description: the sentence the
+// window announces on it (Accessibility::Announce) came or went. Children:
+// the controls that show under it (Accessibility::Children) may have changed.
+enum class AccessibleChange { Name, Text, Visibility, Availability, Focus, Description, Children };
 
 class WindowSystem {
 public:

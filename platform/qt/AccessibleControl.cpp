@@ -35,6 +35,12 @@ QWidget* hostWidget(const TControl& control) {
 QAccessibleInterface* AccessibleControl::of(TControl* control) {
     if (!control || !Accessibility::Exposed(*control))
         return nullptr;
+    return told(control);
+}
+
+QAccessibleInterface* AccessibleControl::told(TControl* control) {
+    if (!control || Accessibility::RoleOf(*control) == Accessibility::Role::None)
+        return nullptr;
     if (const auto* windowed = dynamic_cast<const TWinControl*>(control))
         return QAccessible::queryAccessibleInterface(&WidgetWindow::WidgetOf(*windowed));
     auto& interfaces = graphicInterfaces();
@@ -55,6 +61,10 @@ void AccessibleControl::forgetGraphic(const TControl* control) {
         made->control_ = nullptr;
     QAccessible::deleteAccessibleInterface(found->second);
     interfaces.erase(found);
+}
+
+bool AccessibleControl::isValid() const {
+    return control_ && Accessibility::RoleOf(*control_) != Accessibility::Role::None;
 }
 
 QObject* AccessibleControl::object() const {
@@ -110,9 +120,13 @@ int AccessibleControl::indexOfChild(const QAccessibleInterface* child) const {
 }
 
 QString AccessibleControl::text(QAccessible::Text kind) const {
-    if (!control_ || kind != QAccessible::Name)
+    if (!control_)
         return {};
-    return toQString(Accessibility::Name(*control_));
+    if (kind == QAccessible::Name)
+        return toQString(Accessibility::Name(*control_));
+    if (kind == QAccessible::Description)
+        return toQString(Accessibility::Description(*control_));
+    return {};
 }
 
 QRect AccessibleControl::rect() const {
@@ -199,6 +213,22 @@ QString AccessibleControl::text(int startOffset, int endOffset) const {
     return content().mid(startOffset, endOffset - startOffset);
 }
 
+// A character lies in its line's band of the control, the lines sharing its
+// height evenly: enough for a review of the screen to find each line where
+// it shows and in order.
+QRect AccessibleControl::characterRect(int offset) const {
+    const QString text = content();
+    if (offset < 0 || offset >= text.size())
+        return {};
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int count = static_cast<int>(lines.size()) - (text.endsWith(QLatin1Char('\n')) ? 1 : 0);
+    const int line = static_cast<int>(text.left(offset).count(QLatin1Char('\n')));
+    const QRect box = rect();
+    const int top = box.top() + box.height() * line / std::max(count, 1);
+    const int bottom = box.top() + box.height() * (line + 1) / std::max(count, 1);
+    return {box.left(), top, box.width(), std::max(bottom - top, 1)};
+}
+
 int AccessibleControl::characterCount() const {
     return static_cast<int>(content().size());
 }
@@ -209,9 +239,9 @@ QString AccessibleControl::attributes(int offset, int* startOffset, int* endOffs
     return {};
 }
 
-// The controls that show under this one; then the widgets of no control
-// inside its own (a text box's editor, which takes the focus on a click), as
-// Qt describes them. A hidden window has none.
+// The controls that show under this one. Qt's widgets inside a control (a
+// text box's editor, which never takes the focus) are not shown: the
+// control is the text.
 std::vector<QAccessibleInterface*> AccessibleControl::children() const {
     std::vector<QAccessibleInterface*> all;
     if (!control_)
@@ -219,17 +249,19 @@ std::vector<QAccessibleInterface*> AccessibleControl::children() const {
     for (TControl* control : Accessibility::Children(*control_))
         if (QAccessibleInterface* child = of(control))
             all.push_back(child);
-    const TWinControl* windowed = Accessibility::ShowingChildren(*control_);
-    if (!windowed)
-        return all;
-    QWidget& own = WidgetWindow::WidgetOf(*windowed);
-    for (QObject* object : own.children())
-        if (auto* widget = qobject_cast<QWidget*>(object); widget && !widget->isWindow() &&
-                                                           !WidgetWindow::BoundTo(widget) &&
-                                                           widget->isVisibleTo(&own))
-            if (QAccessibleInterface* child = QAccessible::queryAccessibleInterface(widget))
-                all.push_back(child);
+    std::vector<QAccessible::Id> ids;
+    for (QAccessibleInterface* child : all)
+        ids.push_back(QAccessible::uniqueId(child));
+    seenChildren_ = std::move(ids);
     return all;
+}
+
+std::vector<QAccessible::Id> AccessibleControl::childIds() const {
+    const std::optional<std::vector<QAccessible::Id>> seen = seenChildren_;
+    children();
+    std::vector<QAccessible::Id> now = *seenChildren_;
+    seenChildren_ = seen;
+    return now;
 }
 
 QString AccessibleControl::content() const {

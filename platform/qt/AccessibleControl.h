@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <optional>
 #include <vector>
 
 class TControl;
@@ -18,13 +19,21 @@ public:
     // The interface of `control` (made when needed), or null for a control
     // that does not show to a screen reader.
     static QAccessibleInterface* of(TControl* control);
+    // The interface of `control`, a control with a role, whether or not it
+    // shows now (one told gone), or null.
+    static QAccessibleInterface* told(TControl* control);
     // A graphic control is going away: so is the interface made for it.
     static void forgetGraphic(const TControl* control);
     TControl* control() const { return control_; }
     // The text last told to a screen reader, to tell what changed.
     QString& toldText() { return toldText_; }
+    // The children as a screen reader last saw them (none until it asked),
+    // and as they are now.
+    std::optional<std::vector<QAccessible::Id>>& seenChildren() const { return seenChildren_; }
+    std::vector<QAccessible::Id> childIds() const;
 
-    bool isValid() const override { return control_ != nullptr; }
+    // A control without a role is no object of the tree.
+    bool isValid() const override;
     QObject* object() const override;
     QWindow* window() const override;
     QAccessibleInterface* focusChild() const override;
@@ -55,7 +64,7 @@ public:
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override;
-    QRect characterRect(int) const override { return {}; }
+    QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
@@ -66,4 +75,5 @@ private:
 
     TControl* control_;
     QString toldText_;
+    mutable std::optional<std::vector<QAccessible::Id>> seenChildren_;
 };

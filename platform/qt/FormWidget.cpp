@@ -7,6 +7,7 @@
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QTimer>
 #include <QWindow>
 #include <qpa/qplatformwindow.h>
 
@@ -131,6 +132,23 @@ void FormWidget::moveEvent(QMoveEvent* event) {
     // A place in the full-screen window is not the window's own.
     if (isWindow())
         WindowEvents::Moved(Form(), {x(), y()});
+}
+
+// Qt tells a screen reader of its own focus only, which is on no control:
+// the window's focus child is told once the window is active, after Qt's
+// own news of the activation.
+void FormWidget::changeEvent(QEvent* event) {
+    ControlWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        WindowEvents::Activated(Form(), false);
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (isActiveWindow())
+            WindowEvents::Activated(Form(), true);
+    });
 }
 
 void FormWidget::showEvent(QShowEvent* event) {

@@ -41,6 +41,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // A hidden window gives back its backing store, the copy of its pixels
     // (a megabyte at 600 x 420); Qt makes and paints it again when it shows.
     void hideEvent(QHideEvent* event) override;

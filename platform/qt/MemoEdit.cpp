@@ -47,12 +47,14 @@ protected:
     }
 };
 
-// Until the editor is made, the box takes the focus and the mouse as the
-// editor will: the focus passes on to it, and a click stays in the box.
+// Until the editor is made, the box takes the mouse as the editor will: a
+// click stays in the box. Neither takes Qt's focus: the keyboard's focus is
+// the window's, on its controls, and what a screen reader hears as focused
+// is what Enter and Space act on.
 MemoEdit::MemoEdit(TWinControl& memo) : WidgetWindow(*this, memo) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoMousePropagation);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::NoFocus);
     afterFirstFrame_ = FirstFrame::After([this] { editor(); });
 }
 
@@ -69,7 +71,7 @@ QPlainTextEdit& MemoEdit::editor() {
         editor_->setGeometry(rect());
         apply();
         editor_->setPlainText(text_);
-        setFocusProxy(editor_);
+        editor_->setFocusPolicy(Qt::NoFocus);
         editor_->show();
     }
     return *editor_;

@@ -1,6 +1,8 @@
 // Both screens without a mouse: each key gives the same result as a click on
 // the control it stands for, the focus mark shows only to keyboard users, and
 // a screen reader finds every control with its name, role and state.
+#include "Accessibility.h"
+
 #include "CodePage.h"
 #include "ComponentClasses.h"
 #include "FocusMark.h"
@@ -615,6 +617,28 @@ TEST_F(Screens, SelectionShowsItsThumbnailsAndQuitToAScreenReader) {
         EXPECT_EQ(bool(node->state.focused), std::string(name) == "作品 1");
     }
     EXPECT_EQ(find(nodes, QAccessible::Button, "作品 4"), nullptr) << "no fourth comic";
+}
+
+// A comic is named by its spoken title where the settings give one (an
+// empty one is none), else by its number; so is the sentence that opens it.
+TEST_F(Screens, ComicsAreNamedByTheirSpokenTitles) {
+    writeThreeComics(
+        dir, {.settings = std::string(threeComics) + "[Speech]\r\nTitle1=星降る町\r\nTitle3=\r\n",
+              .text = [](const std::string&, int) { return "x\r\n"; }});
+    reach(Screen::Selection);
+    const std::vector<Node> nodes = tree(*FrmSelect);
+    for (const char* name : {"星降る町", "作品 2", "作品 3"})
+        EXPECT_NE(find(nodes, QAccessible::Button, name), nullptr) << name;
+    const struct {
+        int comic;
+        const char* heard;
+    } openings[] = {{1, "星降る町、1/3、ページ 1 / 4"}, {3, "作品 3、3/3、ページ 1 / 4"}};
+    for (const auto& open : openings) {
+        CurrentComic = open.comic;
+        FrmMain->OpenComic(open.comic);
+        EXPECT_EQ(Accessibility::Description(*FrmMain), fromUtf8(open.heard))
+            << "kept for the hidden viewer to be presented with";
+    }
 }
 
 } // namespace

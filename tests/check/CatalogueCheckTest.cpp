@@ -203,10 +203,19 @@ const DamagedCatalogue damagedCatalogues[] = {
      {{"settings.not-shift-jis", "Koma.ini", 3}},
      1},
     // The read takes big-endian UTF-16 for code page 932: no name is found,
-    // so the settings are those of a catalogue without a settings file.
+    // so the settings are those of a catalogue without a settings file, and
+    // no comic has a spoken title.
     {"SettingsInUtf16BigEndian",
      settingsInUtf16("Title=", "Title=", true),
-     std::vector<Expected>{{"settings.utf16-big-endian", "Koma.ini", 0}} + asWithoutSettings,
+     std::vector<Expected>{{"settings.utf16-big-endian", "Koma.ini", 0},
+                           {"settings.thumbnails-overlap", "Koma.ini", 0},
+                           {"settings.thumbnails-overlap", "Koma.ini", 0},
+                           {"settings.thumbnails-overlap", "Koma.ini", 0},
+                           {"settings.thumbnails-overlap", "Koma.ini", 0},
+                           {"settings.thumbnails-overlap", "Koma.ini", 0},
+                           {"settings.no-spoken-title", "Koma.ini", 0},
+                           {"file.missing", "Data/Data1.txt", 0},
+                           {"file.missing", "Data/Story1.txt", 0}},
      2},
     {"UnknownKey",
      replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=6\r\nMaxComicNun=5"),
@@ -238,6 +247,24 @@ const DamagedCatalogue damagedCatalogues[] = {
      replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=0"),
      noComicShown,
      2},
+    // A comic without a spoken title is told of once for all, an empty
+    // title as none; the comics beyond the count need none.
+    {"SpokenTitlesMissing",
+     [](const TempDir& folder) {
+         replace("Koma.ini", "Title2=ねこ探偵ミケ", "Title2=")(folder);
+         replace("Koma.ini", "Title6=宇宙食堂へようこそ", "")(folder);
+     },
+     {{"settings.no-spoken-title", "Koma.ini", 0}},
+     0},
+    {"SpokenTitleOnlyBeyondTheCount",
+     [](const TempDir& folder) {
+         replace("Koma.ini", "MaxComicNum=6", "MaxComicNum=5")(folder);
+         replace("Koma.ini", "Title1=星降る町の郵便屋", "Title1=\"\"")(folder);
+     },
+     {{"settings.unused-key", "Koma.ini", 22},
+      {"settings.quotes-removed", "Koma.ini", 45},
+      {"settings.no-spoken-title", "Koma.ini", 0}},
+     0},
     // Comic6_X=5420: wholly off the screen, so nobody can click it.
     {"ThumbnailOffTheScreen",
      replace("Koma.ini", "Comic6_X=", "Comic6_X=5"),
@@ -428,7 +455,7 @@ const DamagedCatalogue damagedCatalogues[] = {
     {"SettingsAsLargeAsTheRead", padSettingsTo(std::size_t{16} << 20), {}, 0},
     {"SettingsOneBytePastTheRead",
      padSettingsTo((std::size_t{16} << 20) + 1),
-     {{"settings.too-large", "Koma.ini", 44}},
+     {{"settings.too-large", "Koma.ini", 52}},
      1},
     {"QuotedValue",
      replace("Koma.ini", "Data1=Data01.txt", "Data1=\"Data01.txt\""),
@@ -642,6 +669,16 @@ TEST_P(CatalogueCheck, FindsExactlyTheDamage) {
 
 // The checker reads no more of a text than the text box's limit and one byte,
 // and tells the whole file's size.
+TEST_F(CatalogueCheck, NamesTheComicsWithoutASpokenTitle) {
+    replace("Koma.ini", "Title2=ねこ探偵ミケ", "Title2=")(folder);
+    replace("Koma.ini", "Title6=宇宙食堂へようこそ", "")(folder);
+    const TCheckReport report = CheckCatalogue(folder.path().string(), "koma");
+    ASSERT_EQ(report.Findings().size(), 1u);
+    EXPECT_EQ(report.Findings()[0].Message,
+              "作品 2、6 には読み上げる題名（[Speech] Title1 など）がありません。"
+              "スクリーンリーダーでは「作品 番号」と読まれます");
+}
+
 TEST_F(CatalogueCheck, TellsTheWholeSizeOfATextTooLarge) {
     folder.write("Data/Story03.txt", std::string(100003, 'x'));
     const TCheckReport report = CheckCatalogue(folder.path().string(), "koma");

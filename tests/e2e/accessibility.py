@@ -83,8 +83,10 @@ def press(role, name):
 #
 # Each step's rows are checked after its action, in order, each waited for up
 # to HOLDS_WITHIN. The catalogue is the sample one the build makes: six
-# comics. The viewer's two windows share a title: key() and focus() without a
+# comics, each with its spoken title. The viewer's two windows share a title: key() and focus() without a
 # window take the only visible one.
+TITLES = ("星降る町の郵便屋", "ねこ探偵ミケ", "海辺のロボット", "忍者学園の放課後", "魔法使いの台所",
+          "宇宙食堂へようこそ")
 KOMA_STEPS: tuple[Step, ...] = (
     Step("the opening", None, (
         Expect("image", "オープニング", states=("showing",)),
@@ -93,13 +95,13 @@ KOMA_STEPS: tuple[Step, ...] = (
         Expect("push button", "通販", gone=True),
     )),
     Step("Enter skips the opening", key("Return"), (
-        *(Expect("push button", f"作品 {n}", states=("enabled", "sensitive", "focusable"))
-          for n in range(1, 7)),
+        *(Expect("push button", title, states=("enabled", "sensitive", "focusable"))
+          for title in TITLES),
         Expect("push button", "終了", states=("enabled", "sensitive", "focusable")),
         Expect("image", "オープニング", gone=True),
     )),
     Step("Tab focuses the first thumbnail", key("Tab"), (
-        Expect("push button", "作品 1", states=("focused",)),
+        Expect("push button", TITLES[0], states=("focused",)),
     )),
     Step("Enter opens comic 1", key("Return"), (
         Expect("label", "1/6", states=("read only",), text="1/6"),

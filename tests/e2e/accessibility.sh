@@ -25,13 +25,8 @@ done
 # Second half, inside the private D-Bus session.
 if [ "${1:-}" = --in-session ]; then
     shift
-    # Started now, so that the bus's own start is not counted in the wait for
-    # the program; enabled, as on a desktop where assistive technology runs.
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-        variant:boolean:true >/dev/null
+    source "$here/accessibility-bus.sh"
+    koma_enable_accessibility_bus
     # It starts the program itself, once it listens to the bus.
     exec "$python" "$here/accessibility.py" "$@"
 fi

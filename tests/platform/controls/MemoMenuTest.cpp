@@ -141,7 +141,10 @@ void expectEditorShows(TMemo& memo, const char* when) {
     EXPECT_EQ(edit.font().pixelSize(), 15) << when;
     EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(255, 255, 0)) << when;
     EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(0, 0, 255)) << when;
-    EXPECT_EQ(widgetOf(memo).focusProxy(), &edit) << when;
+    // The keyboard's focus is the window's: a screen reader hears as focused
+    // what Enter acts on, never the text.
+    EXPECT_EQ(widgetOf(memo).focusPolicy(), Qt::NoFocus) << when;
+    EXPECT_EQ(edit.focusPolicy(), Qt::NoFocus) << when;
 }
 
 void setUp(TMemo& memo) {

@@ -3,6 +3,8 @@
 #include "Accessibility.h"
 #include "MemoryApplication.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,27 +55,36 @@ TEST_F(ScreenReaderRules, AWindowedControlCoveringItsParentHidesWhatLiesBeneath)
     delete cover;
 }
 
-// The window's client area is 200 x 150: a cover must reach each of its edges.
+// The window's client area is 200 x 150: a cover must reach each of its
+// edges. Short of that it still hides what lies wholly under it: the panel
+// at 0, 0, 200 x 100 (with the button and the counter) or the text box at
+// 0, 100, 120 x 50.
 TEST_F(ScreenReaderRules, OnlyAControlOverTheWholeClientAreaCoversIt) {
     const struct {
         const char* name;
         TRect bounds;
         bool covers;
+        bool panelShows;
+        bool textShows;
     } cases[] = {
-        {"exactly the client area", Bounds(0, 0, 200, 150), true},
-        {"larger on every side", Bounds(-1, -1, 202, 152), true},
-        {"a column short on the right", Bounds(0, 0, 199, 150), false},
-        {"a row short at the bottom", Bounds(0, 0, 200, 149), false},
-        {"a column short on the left", Bounds(1, 0, 199, 150), false},
-        {"a row short at the top", Bounds(0, 1, 200, 149), false},
+        {"exactly the client area", Bounds(0, 0, 200, 150), true, false, false},
+        {"larger on every side", Bounds(-1, -1, 202, 152), true, false, false},
+        {"a column short on the right", Bounds(0, 0, 199, 150), false, true, false},
+        {"a row short at the bottom", Bounds(0, 0, 200, 149), false, false, true},
+        {"a column short on the left", Bounds(1, 0, 199, 150), false, true, true},
+        {"a row short at the top", Bounds(0, 1, 200, 149), false, true, false},
     };
     for (const auto& c : cases) {
         auto* cover = new TPanel(form);
         cover->SetParent(form);
         cover->SetBounds(c.bounds.Left, c.bounds.Top, c.bounds.Width(), c.bounds.Height());
         cover->SetAccessibleRole(arGraphic);
-        const Children beneath =
-            c.covers ? Children{cover} : Children{form->IProbe, form->LText, form->MText, cover};
+        Children beneath;
+        if (c.panelShows)
+            beneath.insert(beneath.end(), {form->IProbe, form->LText});
+        if (c.textShows)
+            beneath.push_back(form->MText);
+        beneath.push_back(cover);
         EXPECT_EQ(Accessibility::Children(*form), beneath) << c.name;
         delete cover;
     }
@@ -100,8 +111,11 @@ TEST_F(ScreenReaderRules, ALookShownOrHiddenTellsOnlyOfTheButtonsItOverlaps) {
         look->SetBounds(c.bounds.Left, c.bounds.Top, c.bounds.Width(), c.bounds.Height());
         windows().ForgetTold();
         look->Hide();
-        const Told expected =
-            c.told ? Told{{form->IProbe, AccessibleChange::Availability}} : Told{};
+        // The window's children are told to have changed either way: a
+        // look has no role, and what shows under the window stays.
+        const Told expected = c.told ? Told{{form, AccessibleChange::Children},
+                                            {form->IProbe, AccessibleChange::Availability}}
+                                     : Told{{form, AccessibleChange::Children}};
         EXPECT_EQ(windows().Told(), expected) << c.name;
         delete look;
     }
@@ -122,7 +136,8 @@ TEST_F(ScreenReaderRules, StatesFollowTheControls) {
     EXPECT_EQ(windows().Told(), (Told{})) << "the look has no role and tells nothing itself";
     cover->Hide();
     EXPECT_FALSE(Accessibility::StateOf(*form->IProbe).Disabled);
-    EXPECT_EQ(windows().Told(), (Told{{form->IProbe, AccessibleChange::Availability}}));
+    EXPECT_EQ(windows().Told(), (Told{{form, AccessibleChange::Children},
+                                      {form->IProbe, AccessibleChange::Availability}}));
 
     const Accessibility::State text = Accessibility::StateOf(*form->MText);
     EXPECT_TRUE(text.ReadOnly && text.MultiLine);
@@ -138,13 +153,151 @@ TEST_F(ScreenReaderRules, ChangesAreToldOnlyOfWhatAScreenReaderSees) {
     EXPECT_EQ(windows().Told(), (Told{{form->IProbe, AccessibleChange::Name},
                                       {form->LText, AccessibleChange::Name},
                                       {form->LText, AccessibleChange::Text},
-                                      {form->MText, AccessibleChange::Text},
-                                      {form->IProbe, AccessibleChange::Focus}}));
+                                      {form->IProbe, AccessibleChange::Focus}}))
+        << "a text box's new text is not told: a screen reader would move its focus there";
     windows().ForgetTold();
     windows().SetScreenReaderListens(false);
     form->LText->SetCaption("2/4");
     windows().SetScreenReaderListens(true);
     EXPECT_TRUE(windows().Told().empty()) << "nothing while no screen reader listens";
+}
+
+// A control wholly under a windowed sibling does not show: the page under
+// the open buy panel. Windowed controls stack in the order they were made,
+// above every graphic control. The lower control lies at 130, 100, 50 x 40,
+// beside the form's panel and text box.
+TEST_F(ScreenReaderRules, AControlWhollyUnderAWindowedSiblingDoesNotShow) {
+    const struct {
+        const char* name;
+        bool belowWindowed; // the lower one a panel, else a picture
+        bool lowerFirst;    // made before the one over it
+        TRect over;
+        bool shows;
+    } cases[] = {
+        {"a panel under a later one of its size", true, true, Bounds(130, 100, 50, 40), false},
+        {"a panel under a later larger one", true, true, Bounds(125, 95, 60, 50), false},
+        {"a column of it uncovered", true, true, Bounds(130, 100, 49, 40), true},
+        {"a row of it uncovered", true, true, Bounds(130, 101, 50, 39), true},
+        {"a panel made after the one it lies in", true, false, Bounds(130, 100, 50, 40), true},
+        {"a picture under a panel made after it", false, true, Bounds(130, 100, 50, 40), false},
+        {"a picture under a panel made before it", false, false, Bounds(130, 100, 50, 40), false},
+    };
+    for (const auto& c : cases) {
+        TControl* lower = nullptr;
+        TPanel* over = nullptr;
+        const auto makeLower = [&] {
+            lower = c.belowWindowed ? static_cast<TControl*>(new TPanel(form))
+                                    : static_cast<TControl*>(new TImage(form));
+            lower->SetParent(form);
+            lower->SetBounds(130, 100, 50, 40);
+            lower->SetAccessibleRole(arGraphic);
+        };
+        if (c.lowerFirst)
+            makeLower();
+        over = new TPanel(form);
+        over->SetParent(form);
+        over->SetBounds(c.over.Left, c.over.Top, c.over.Width(), c.over.Height());
+        if (!c.lowerFirst)
+            makeLower();
+        const Children shown = Accessibility::Children(*form);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), lower), c.shows ? 1 : 0) << c.name;
+        over->Hide();
+        const Children uncovered = Accessibility::Children(*form);
+        EXPECT_EQ(std::count(uncovered.begin(), uncovered.end(), lower), 1)
+            << c.name << ": the panel over it hidden";
+        delete over;
+        delete lower;
+    }
+}
+
+// A screen reader keeps what it has seen until told otherwise.
+TEST_F(ScreenReaderRules, APanelShownOrHiddenTellsOfWhatShowsInIt) {
+    form->PBack->Hide();
+    EXPECT_EQ(windows().Told(), (Told{{form, AccessibleChange::Children},
+                                      {form->IProbe, AccessibleChange::Visibility},
+                                      {form->LText, AccessibleChange::Visibility}}))
+        << "the button and the counter lie on the panel; the text box beside it";
+    windows().ForgetTold();
+    form->PBack->Show();
+    EXPECT_EQ(windows().Told(), (Told{{form->IProbe, AccessibleChange::Visibility},
+                                      {form->LText, AccessibleChange::Visibility},
+                                      {form, AccessibleChange::Children}}));
+    windows().ForgetTold();
+    form->Hide();
+    EXPECT_EQ(windows().Told(), (Told{{form, AccessibleChange::Visibility}}))
+        << "a window goes whole";
+    form->Show();
+}
+
+// A window's sentence rides on what a screen reader presents as its focus,
+// and each change of it, its carrier or the focus is told, so that it is
+// heard once and never again with its carrier. (In memory a window is active
+// while it shows.)
+TEST_F(ScreenReaderRules, AnAnnouncementIsHeardOnceOnTheFocusOfTheWindow) {
+    using Accessibility::Description;
+    form->Hide();
+    form->SetKeyFocus(form->IProbe);
+    windows().ForgetTold();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        Told told;
+        TControl* carrier; // what carries the sentence after the step, or null
+        std::string text;
+    } steps[] = {
+        {"an inactive window carries it itself, its focus not showing",
+         [&] { Accessibility::Announce(*form, "作品の選択"_sjis); },
+         {{form, AccessibleChange::Description}},
+         form,
+         "作品の選択"_sjis},
+        {"it waits for the window to be presented",
+         [&] {
+             form->Show();
+             windows().ForgetTold();
+             Accessibility::WindowActivated(*form, true);
+         },
+         {{form->IProbe, AccessibleChange::Focus}},
+         form,
+         "作品の選択"_sjis},
+        {"the focus moves: gone from the window, then the focus told",
+         [&] { form->SetKeyFocus(form->LText); },
+         {{form, AccessibleChange::Description}, {form->LText, AccessibleChange::Focus}},
+         nullptr,
+         ""},
+        {"an active window: told on its focus, heard, gone",
+         [&] { Accessibility::Announce(*form, "最後のページです"_sjis); },
+         {{form->LText, AccessibleChange::Description},
+          {form->LText, AccessibleChange::Description}},
+         nullptr,
+         ""},
+        {"the same again is told again",
+         [&] { Accessibility::Announce(*form, "最後のページです"_sjis); },
+         {{form->LText, AccessibleChange::Description},
+          {form->LText, AccessibleChange::Description}},
+         nullptr,
+         ""},
+        {"inactive again: a box opened over it; gone with the next one",
+         [&] {
+             form->Hide();
+             windows().ForgetTold();
+             Accessibility::Announce(*form, "ページ 2 / 4"_sjis);
+             Accessibility::WindowActivated(*form, false);
+         },
+         {{form, AccessibleChange::Description}, {form, AccessibleChange::Description}},
+         nullptr,
+         ""},
+    };
+    for (const auto& step : steps) {
+        windows().ForgetTold();
+        step.act();
+        EXPECT_EQ(windows().Told(), step.told) << step.step;
+        for (TControl* control :
+             {static_cast<TControl*>(form), static_cast<TControl*>(form->IProbe),
+              static_cast<TControl*>(form->LText)}) {
+            EXPECT_EQ(Description(*control), control == step.carrier ? step.text : "") << step.step;
+        }
+    }
+    form->Show();
 }
 
 TEST_F(ScreenReaderRules, APressIsAClickAtTheCentreUnlessTheMouseHoldsAControl) {
