@@ -134,32 +134,45 @@ std::string qualityText(double psnr) {
     return buffer;
 }
 
+// `utf8` as a setting's value in Shift-JIS, quoted where the settings read
+// would change it; nullopt, with an error at `place`, where the read cannot
+// keep it as written. `what` names the value in the error.
+std::optional<std::string> settingValue(const std::string& utf8, const char* what,
+                                        const TManifestPlace& place, TCheckReport& report) {
+    const std::string sjis = fromUtf8(utf8);
+    if (const std::optional<TUnconvertible> bad = FirstUnconvertible(utf8)) {
+        manifestError(report, place, "make.title", what + ("の" + bad->Message));
+        return std::nullopt;
+    }
+    if (utf8.find_first_of("\r\n") != std::string::npos) {
+        manifestError(report, place, "make.title", what + std::string("に改行があります"));
+        return std::nullopt;
+    }
+    if (sjis.size() > SettingValueLimit) {
+        manifestError(report, place, "make.title",
+                      what + ("が Shift-JIS で " + std::to_string(sjis.size()) +
+                              " バイトあり、設定の読み取りで 1,023 バイトに切られます"));
+        return std::nullopt;
+    }
+    // Blanks at the ends are trimmed and a pair of quotes removed by the
+    // read: a pair of quotes of its own keeps such a value as it is.
+    const bool quote =
+        !sjis.empty() && (std::string(" \t\v").find(sjis.front()) != std::string::npos ||
+                          std::string(" \t\v").find(sjis.back()) != std::string::npos ||
+                          (sjis.size() >= 2 && (sjis.front() == '"' || sjis.front() == '\'') &&
+                           sjis.back() == sjis.front()));
+    return quote ? "\"" + sjis + "\"" : sjis;
+}
+
 } // namespace
 
 std::string MakeSettings(const TManifest& manifest, TCheckReport& report) {
     const int before = report.Count(TSeverity::Error);
     std::string ini = "[" + std::string(Settings::Title.Section) + "]\n";
-    if (manifest.Title) {
-        const std::string& title = *manifest.Title;
-        const std::string sjis = fromUtf8(title);
-        if (const std::optional<TUnconvertible> bad = FirstUnconvertible(title))
-            manifestError(report, manifest.TitlePlace, "make.title", "題名の" + bad->Message);
-        else if (title.find_first_of("\r\n") != std::string::npos)
-            manifestError(report, manifest.TitlePlace, "make.title", "題名に改行があります");
-        else if (sjis.size() > SettingValueLimit)
-            manifestError(report, manifest.TitlePlace, "make.title",
-                          "題名が Shift-JIS で " + std::to_string(sjis.size()) +
-                              " バイトあり、設定の読み取りで 1,023 バイトに切られます");
-        // Blanks at the ends are trimmed and a pair of quotes removed by the
-        // read: a pair of quotes of its own keeps such a title as it is.
-        const bool quote =
-            !sjis.empty() && (std::string(" \t\v").find(sjis.front()) != std::string::npos ||
-                              std::string(" \t\v").find(sjis.back()) != std::string::npos ||
-                              (sjis.size() >= 2 && (sjis.front() == '"' || sjis.front() == '\'') &&
-                               sjis.back() == sjis.front()));
-        ini +=
-            std::string(Settings::Title.Prefix) + "=" + (quote ? "\"" + sjis + "\"" : sjis) + "\n";
-    }
+    if (manifest.Title)
+        if (const std::optional<std::string> title =
+                settingValue(*manifest.Title, "題名", manifest.TitlePlace, report))
+            ini += std::string(Settings::Title.Prefix) + "=" + *title + "\n";
     const int count = static_cast<int>(manifest.Comics.size());
     ini += std::string(Settings::MaxComicNum.Prefix) + "=" + std::to_string(count) + "\n\n[" +
            Settings::DataFile.Section + "]\n";
@@ -196,6 +209,16 @@ std::string MakeSettings(const TManifest& manifest, TCheckReport& report) {
         const int y = grid ? gapY + row * (height + gapY) : comic.Y.value_or(0);
         ini += Settings::ThumbnailX.Name(n) + "=" + std::to_string(x) + "\n" +
                Settings::ThumbnailY.Name(n) + "=" + std::to_string(y) + "\n";
+    }
+    const auto spoken = [](const TComicSource& comic) { return comic.SpokenTitle.has_value(); };
+    if (std::any_of(manifest.Comics.begin(), manifest.Comics.end(), spoken))
+        ini += "\n[" + std::string(Settings::SpokenTitle.Section) + "]\n";
+    for (int n = 1; n <= count; ++n) {
+        const TComicSource& comic = manifest.Comics[static_cast<std::size_t>(n - 1)];
+        if (comic.SpokenTitle)
+            if (const std::optional<std::string> title = settingValue(
+                    *comic.SpokenTitle, "読み上げる題名", comic.SpokenTitlePlace, report))
+                ini += Settings::SpokenTitle.Name(n) + "=" + *title + "\n";
     }
     if (report.Count(TSeverity::Error) != before)
         return {};

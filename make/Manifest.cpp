@@ -146,7 +146,9 @@ public:
 
     void comic(const TTomlValue& table, const TPictureSource& defaults, TComicSource& comic) {
         comic.Place = {table.Line, table.Column};
-        onlyKeys(table, {"thumbnail", "title_picture", "pages", "data", "story", "buy", "x", "y"},
+        onlyKeys(table,
+                 {"thumbnail", "title_picture", "pages", "data", "story", "buy", "x", "y",
+                  "spoken_title"},
                  "[[comic]] ");
         picture(table.Find("thumbnail"), comic.Place, "thumbnail", defaults, comic.Thumbnail);
         picture(table.Find("title_picture"), comic.Place, "title_picture", defaults, comic.Title);
@@ -170,6 +172,9 @@ public:
         // Any place the viewer's settings read takes; koma-check judges it.
         comic.X = integer(table, "x", INT32_MIN, INT32_MAX);
         comic.Y = integer(table, "y", INT32_MIN, INT32_MAX);
+        if (const TTomlValue* spoken = table.Find("spoken_title"))
+            comic.SpokenTitlePlace = {spoken->Line, spoken->Column};
+        comic.SpokenTitle = string(table, "spoken_title");
     }
 
     TManifest manifest(const TTomlValue& root) {

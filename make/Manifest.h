@@ -47,7 +47,10 @@ struct TComicSource {
     std::array<TPictureSource, 4> Pages;
     TTextSource Data, Story, Buy;
     std::optional<int> X, Y; // the thumbnail's place on the selection screen
-    TManifestPlace Place;    // the comic's [[comic]] header
+    // The title a screen reader says for the comic (UTF-8), and its place.
+    std::optional<std::string> SpokenTitle;
+    TManifestPlace SpokenTitlePlace;
+    TManifestPlace Place; // the comic's [[comic]] header
 };
 
 struct TManifest {

@@ -404,7 +404,8 @@ void writeSource(const std::filesystem::path& folder) {
                     ".gif\"";
         toml += "]\ndata = \"texts/Data" + nn + ".txt\"\nstory = \"texts/Story" + nn +
                 ".txt\"\nbuy = \"texts/Buy" + nn + ".txt\"\nx = " + std::to_string(shelfX[n - 1]) +
-                "\ny = " + std::to_string(shelfY[n - 1]) + "\n";
+                "\ny = " + std::to_string(shelfY[n - 1]) + "\nspoken_title = \"" +
+                comics[static_cast<std::size_t>(n - 1)].title + "\"\n";
     }
     writeBytes(folder / "catalogue.toml", toml);
 }

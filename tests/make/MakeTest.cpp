@@ -164,7 +164,7 @@ const BrokenSource brokenSources[] = {
          f.write("source/catalogue.toml",
                  readFile(f.path() / "source/catalogue.toml") + seventhComic());
      },
-     "make.manifest", "catalogue.toml", 71, 1, "6 つまで"},
+     "make.manifest", "catalogue.toml", 77, 1, "6 つまで"},
     {"NoComic",
      [](const TempDir& f) {
          const std::string toml = readFile(f.path() / "source/catalogue.toml");
@@ -681,6 +681,33 @@ TEST(MakeSettings, TitlesThatTheReadWouldChangeAreQuotedOrRefused) {
     EXPECT_EQ(cut.Count(TSeverity::Error), 1);
 }
 
+// A spoken title goes to [Speech] under its comic's number, only for the
+// comics that have one, quoted or refused as the title is.
+TEST(MakeSettings, SpokenTitlesAreWrittenForTheComicsThatHaveThem) {
+    TManifest manifest;
+    manifest.Comics.resize(3);
+    manifest.Comics[0].SpokenTitle = "星の町";
+    manifest.Comics[2].SpokenTitle = " 海 ";
+    TCheckReport report;
+    const std::string ini = MakeSettings(manifest, report);
+    EXPECT_TRUE(report.Findings().empty());
+    const std::string speech = "\r\n[Speech]\r\nTitle1=星の町\r\nTitle3=\" 海 \"\r\n"_sjis;
+    ASSERT_GE(ini.size(), speech.size());
+    EXPECT_EQ(ini.substr(ini.size() - speech.size()), speech) << ini;
+    TManifest none;
+    none.Comics.resize(2);
+    EXPECT_EQ(MakeSettings(none, report).find("[Speech]"), std::string::npos);
+    TManifest broken;
+    broken.Comics.resize(1);
+    broken.Comics[0].SpokenTitle = "星\nの町";
+    broken.Comics[0].SpokenTitlePlace = {7, 16};
+    TCheckReport refused;
+    EXPECT_EQ(MakeSettings(broken, refused), "");
+    ASSERT_EQ(refused.Findings().size(), 1u);
+    EXPECT_EQ(refused.Findings()[0].Line, 7);
+    EXPECT_NE(refused.Findings()[0].Message.find("読み上げる題名"), std::string::npos);
+}
+
 // The automatic grid, for every count of comics and thumbnails of the
 // default size and larger: koma-check finds nothing to say of the places.
 TEST(MakeSettings, TheGridFitsTheSelectionScreen) {
@@ -690,6 +717,8 @@ TEST(MakeSettings, TheGridFitsTheSelectionScreen) {
             TManifest manifest;
             manifest.ThumbnailHeight = height;
             manifest.Comics.resize(static_cast<std::size_t>(count));
+            for (TComicSource& comic : manifest.Comics)
+                comic.SpokenTitle = "見本";
             TCheckReport report;
             TempDir folder;
             folder.write("Koma.ini", MakeSettings(manifest, report));
