@@ -4,6 +4,7 @@
 // the mouse that pressed it reports where the pointer goes, on the window
 // system in memory. Sums of its edges lie beyond int and must not wrap.
 #include "CaseName.h"
+#include "FocusMarkPixels.h"
 #include "MemoryApplication.h"
 #include "WindowZoom.h"
 
@@ -34,26 +35,13 @@ void PrintTo(const FarPlace& c, std::ostream* os) {
     *os << c.name;
 }
 
-constexpr TColor gold = 0x00D7FF;
-
-// The colour the focus mark gives the pixel (x, y) around `bounds`, worked
-// out in 64 bits: three rings a pixel wide just outside them, black, gold
-// and black from the outside in; nothing elsewhere.
-std::optional<TColor> markAt(const TRect& bounds, int x, int y) {
-    const long long fromEdge = std::min({x - (bounds.Left - 3LL), bounds.Right + 2LL - x,
-                                         y - (bounds.Top - 3LL), bounds.Bottom + 2LL - y});
-    if (fromEdge < 0 || fromEdge >= 3)
-        return std::nullopt;
-    return fromEdge == 1 ? gold : clBlack;
-}
-
 // The pixels of `shown` that are not what `unmarked` with the mark around
 // `bounds` would be.
 int wrongPixels(const MemorySurface& shown, const MemorySurface& unmarked, const TRect& bounds) {
     int wrong = 0;
     for (int y = 0; y < shown.Height; ++y)
         for (int x = 0; x < shown.Width; ++x)
-            if (shown.At(x, y) != markAt(bounds, x, y).value_or(unmarked.At(x, y)))
+            if (shown.At(x, y) != focusMarkAt(bounds, x, y).value_or(unmarked.At(x, y)))
                 ++wrong;
     return wrong;
 }
