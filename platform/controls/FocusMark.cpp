@@ -2,7 +2,9 @@
 
 #include "Canvas.h"
 #include "Control.h"
+#include "WinControl.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace FocusMark {
@@ -25,9 +27,21 @@ bool MousePressed() {
     return std::exchange(keyboardInUse, false);
 }
 
+// Further outside the parent than the ring is wide, an edge shows nothing:
+// it stops there, so that the ring of a control placed near the ends of int,
+// the strips it is painted in and the area repainted for it keep ordinary
+// numbers. Whatever shows of the ring shows as it would unstopped.
 TRect Ring(const TControl& control) {
+    constexpr long long width = 3;
     const TRect bounds = control.BoundsRect();
-    return {bounds.Left - 3, bounds.Top - 3, bounds.Right + 3, bounds.Bottom + 3};
+    const TRect area = control.Parent() ? control.Parent()->ClientRect() : bounds;
+    const auto edge = [](int from, long long by, int low, int high) {
+        return ClampedToInt(std::clamp(from + by, low - width, high + width));
+    };
+    return {edge(bounds.Left, -width, area.Left, area.Right),
+            edge(bounds.Top, -width, area.Top, area.Bottom),
+            edge(bounds.Right, width, area.Left, area.Right),
+            edge(bounds.Bottom, width, area.Top, area.Bottom)};
 }
 
 void Paint(TCanvas& canvas, const TRect& ring) {

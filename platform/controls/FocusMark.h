@@ -15,8 +15,9 @@ bool KeyboardInUse();
 bool KeyPressed();
 bool MousePressed();
 
-// The ring of the mark around `control`, in its parent's pixels: two pixels
-// wide, just outside the control.
+// The ring of the mark around `control`, in its parent's pixels: three pixels
+// wide, just outside the control, its edges stopping three pixels outside the
+// parent's area.
 TRect Ring(const TControl& control);
 // Paints the mark in `ring`, gold with a black edge inside and out, to show
 // on light and dark pictures alike.

@@ -36,23 +36,28 @@ void FocusRing::Nearest(TFocusDirection direction, const std::vector<TControl*>&
             SetFocus(*first);
         return;
     }
+    // In 64 bits: controls lie anywhere in the range of int, so the
+    // distances between them reach beyond it.
+    struct Centre {
+        long long X, Y;
+    };
     const auto centre = [](const TControl& control) {
         const TRect bounds = control.BoundsRect();
-        return TPoint{bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2};
+        return Centre{bounds.Left + bounds.Width() / 2LL, bounds.Top + bounds.Height() / 2LL};
     };
-    const TPoint from = centre(*focus_);
+    const Centre from = centre(*focus_);
     // One step in the direction, in the order of TFocusDirection.
-    constexpr TPoint steps[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
-    const TPoint step = steps[direction];
+    constexpr Centre steps[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    const Centre step = steps[direction];
     TControl* nearest = nullptr;
-    int best = std::numeric_limits<int>::max();
+    long long best = std::numeric_limits<long long>::max();
     for (TControl* control : among) {
         if (control == focus_ || !showing(control))
             continue;
-        const TPoint to = centre(*control);
-        const int along = step.X * (to.X - from.X) + step.Y * (to.Y - from.Y);
-        const int across = step.Y * (to.X - from.X) + step.X * (to.Y - from.Y);
-        const int distance = along + 2 * std::abs(across);
+        const Centre to = centre(*control);
+        const long long along = step.X * (to.X - from.X) + step.Y * (to.Y - from.Y);
+        const long long across = step.Y * (to.X - from.X) + step.X * (to.Y - from.Y);
+        const long long distance = along + 2 * std::abs(across);
         if (along > 0 && distance < best) {
             best = distance;
             nearest = control;

@@ -16,7 +16,8 @@ TWinControl* hostOf(TControl& control) {
     return control.Parent();
 }
 
-// `screen` in the pixels of `control`.
+// `screen` in the pixels of `control`. A control placed far off lies further
+// from a pointer that it holds than int reaches: the point stops at the end.
 TPoint localPoint(TControl& control, TPoint screen) {
     TWinControl* host = hostOf(control);
     if (!host)
@@ -24,7 +25,8 @@ TPoint localPoint(TControl& control, TPoint screen) {
     const TPoint point = host->Window().FromScreen(screen);
     if (host == &control)
         return point;
-    return {point.X - control.Left(), point.Y - control.Top()};
+    return {ClampedToInt(static_cast<long long>(point.X) - control.Left()),
+            ClampedToInt(static_cast<long long>(point.Y) - control.Top())};
 }
 
 bool isPress(const MouseInput& input) {

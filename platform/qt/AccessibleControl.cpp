@@ -133,10 +133,15 @@ QRect AccessibleControl::rect() const {
     QWidget* host = control_ ? hostWidget(*control_) : nullptr;
     if (!host)
         return {};
+    // A graphic control lies at its place in the host, which may be any
+    // int: on the screen it lies there from the host's corner, its edges
+    // stopping at the ends of int.
     const bool windowed = dynamic_cast<const TWinControl*>(control_) != nullptr;
-    const QPoint topLeft =
-        host->mapToGlobal(windowed ? QPoint(0, 0) : QPoint(control_->Left(), control_->Top()));
-    return {topLeft, QSize(control_->Width(), control_->Height())};
+    const QPoint origin = host->mapToGlobal(QPoint(0, 0));
+    const TPoint place = windowed ? TPoint{} : TPoint{control_->Left(), control_->Top()};
+    return toQRect(Bounds(ClampedToInt(static_cast<long long>(origin.x()) + place.X),
+                          ClampedToInt(static_cast<long long>(origin.y()) + place.Y),
+                          control_->Width(), control_->Height()));
 }
 
 QAccessible::Role AccessibleControl::role() const {

@@ -6,9 +6,11 @@
 
 #include <QList>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 TShiftState toShiftState(Qt::KeyboardModifiers modifiers) {
     TShiftState shift;
@@ -26,8 +28,17 @@ QColor toQColor(TColor color) {
     return QColor(rgb.Red, rgb.Green, rgb.Blue);
 }
 
+// Qt keeps a rectangle by its first and last pixel, the last one before the
+// first in an empty one. At the smallest int no pixel lies before an edge:
+// a rectangle whose far edge lies there is empty, and stays so one pixel
+// further in. Taken by its edges, a rectangle wider than int holds keeps them.
 QRect toQRect(const TRect& rect) {
-    return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
+    const auto span = [](int from, int to) {
+        return to == INT_MIN ? std::pair{INT_MIN + 1, INT_MIN} : std::pair{from, to - 1};
+    };
+    const auto [left, right] = span(rect.Left, rect.Right);
+    const auto [top, bottom] = span(rect.Top, rect.Bottom);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 QString toQString(const std::string& ansi) {

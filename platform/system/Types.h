@@ -25,14 +25,17 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
+// `value`, or the end of the range of int that it lies beyond. Places come
+// from the settings as any 32-bit number, so sums and differences of them are
+// worked out in 64 bits and brought back with this.
+constexpr int ClampedToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 // The rectangle of `width` × `height` at `left`, `top`. An edge that would lie
 // beyond the range of int stops at its end: a place that far off shows nothing
 // either way, and the sum must not overflow.
 inline TRect Bounds(int left, int top, int width, int height) {
-    const auto edge = [](int from, int length) {
-        return static_cast<int>(std::clamp(static_cast<long long>(from) + length,
-                                           static_cast<long long>(INT_MIN),
-                                           static_cast<long long>(INT_MAX)));
-    };
-    return {left, top, edge(left, width), edge(top, height)};
+    return {left, top, ClampedToInt(static_cast<long long>(left) + width),
+            ClampedToInt(static_cast<long long>(top) + height)};
 }
