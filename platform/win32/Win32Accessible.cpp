@@ -252,9 +252,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override;
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override;
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-        return nothing(child, description);
-    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override;
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override;
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
@@ -451,6 +449,14 @@ HRESULT AccessibleObject::get_accName(VARIANT child, BSTR* name) {
     });
 }
 
+// The window's sentence on what just changed, on the object that carries it.
+HRESULT AccessibleObject::get_accDescription(VARIANT child, BSTR* description) {
+    return about(child, description, &AccessibleObject::get_accDescription,
+                 [](TControl& control, BSTR* out) {
+                     return text(Accessibility::Description(control), out);
+                 });
+}
+
 // A text's value is its text, as the system's own text boxes give theirs.
 HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value) {
     return about(child, value, &AccessibleObject::get_accValue, [](TControl& control, BSTR* out) {
@@ -630,6 +636,10 @@ DWORD eventOf(TControl& control, AccessibleChange change) {
         return EVENT_OBJECT_STATECHANGE;
     case AccessibleChange::Focus:
         return EVENT_OBJECT_FOCUS;
+    case AccessibleChange::Description:
+        return EVENT_OBJECT_DESCRIPTIONCHANGE;
+    case AccessibleChange::Children:
+        return EVENT_OBJECT_REORDER;
     }
     return EVENT_OBJECT_STATECHANGE;
 }

@@ -1,6 +1,7 @@
 // The Win32 backend where only Windows can show it: what GDI paints, a
 // form's pixels with its child windows, the loop's posted work and timers,
 // the keys and the wide text. Runs under Wine.
+#include "Accessibility.h"
 #include "Application.h"
 #include "Bitmap.h"
 #include "CodePage.h"
@@ -1179,17 +1180,27 @@ TEST_F(AccessibleForm, ChangesAreRaisedFromTheFormsWindow) {
         {"a picture's name",
          [this] { picture->SetAccessibleName("ページ 2 / 4"_sjis); },
          {heard(EVENT_OBJECT_NAMECHANGE, *picture)}},
-        {"a text's text",
-         [this] { story->SetText("冬の話"_sjis); },
-         {heard(EVENT_OBJECT_VALUECHANGE, *story)}},
-        {"a button hidden", [this] { button->Hide(); }, {heard(EVENT_OBJECT_HIDE, *button)}},
-        {"and shown", [this] { button->Show(); }, {heard(EVENT_OBJECT_SHOW, *button)}},
+        // A text box's new text is read with it, not told as a change.
+        {"a text's text", [this] { story->SetText("冬の話"_sjis); }, {}},
+        // What shows among the form's children changed with it.
+        {"a button hidden",
+         [this] { button->Hide(); },
+         {heard(EVENT_OBJECT_HIDE, *button), heard(EVENT_OBJECT_REORDER, form)}},
+        {"and shown",
+         [this] { button->Show(); },
+         {heard(EVENT_OBJECT_SHOW, *button), heard(EVENT_OBJECT_REORDER, form)}},
         {"the focus",
          [this] {
              button->SetTabStop(true);
              form.SetKeyFocus(button);
          },
          {heard(EVENT_OBJECT_FOCUS, *button)}},
+        // The window's sentence on what changed is its focus's description,
+        // told and, the window being active, withdrawn at once.
+        {"a sentence",
+         [this] { Accessibility::Announce(form, "ページ 2 / 4"_sjis); },
+         {heard(EVENT_OBJECT_DESCRIPTIONCHANGE, *button),
+          heard(EVENT_OBJECT_DESCRIPTIONCHANGE, *button)}},
     };
     for (const auto& c : cases) {
         heardEvents.clear();
