@@ -8,6 +8,7 @@
 #include "GifLoader.h"
 #include "GifWriter.h"
 #include "GuiApplication.h"
+#include "InterlacedPng.h"
 #include "Manifest.h"
 #include "PictureMaking.h"
 #include "Previews.h"
@@ -21,7 +22,6 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <random>
 #include <set>
 #include <string>
@@ -480,31 +480,6 @@ TEST(MakePicture, APictureTooLargeToDecodeWholeIsRefusedBySize) {
     }
 }
 
-// An interlaced PNG, which Qt does not write.
-std::string interlacedPng(const QImage& picture) {
-    const QImage image = picture.convertToFormat(QImage::Format_RGB888);
-    std::string bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep data, png_size_t size) {
-            static_cast<std::string*>(png_get_io_ptr(p))
-                ->append(reinterpret_cast<char*>(data), size);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
-                 static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < image.height(); ++y)
-        rows.push_back(const_cast<png_bytep>(image.constScanLine(y)));
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
-}
-
 // The picture in 6 × 6 × 6 colours as a GIF, interlaced or not.
 std::string cubeGif(const QImage& image, bool interlaced) {
     GifPicture picture;
@@ -556,7 +531,7 @@ std::string topDownBmp(const QImage& image) {
 
 std::string encoded(const std::string& format, const QImage& image) {
     if (format == "interlaced png")
-        return interlacedPng(image);
+        return InterlacedPng(image);
     if (format == "gif" || format == "interlaced gif")
         return cubeGif(image, format != "gif");
     if (format == "top-down bmp")
