@@ -2,11 +2,12 @@
 // pictures GIFs already of their boxes' sizes), with every picture a PNG at
 // twice its box's size (each one scaled and reduced to 256 colours), and with
 // its opening a photograph of 8000 × 8000 as PNG (plain and interlaced),
-// JPEG, WebP and BMP. Each run is a
+// JPEG, WebP, BMP and GIF. Each run is a
 // child process; its wall time is the iteration's time and its peak memory
 // (ru_maxrss) the counter peak_MiB.
 //
 //   make_bench [benchmark options]
+#include "CubeGif.h"
 #include "InterlacedPng.h"
 
 #include <QGuiApplication>
@@ -75,6 +76,11 @@ bool writeInterlacedPng(const QImage& image, const fs::path& path) {
     return fs::exists(path);
 }
 
+bool writeCubeGif(const QImage& image, const fs::path& path) {
+    writeFile(path, CubeGif(image, false));
+    return fs::exists(path);
+}
+
 // The sample's source with an opening of 8000 × 8000 named `name`.
 fs::path hugeOpening(const std::string& name, const TWriter& write) {
     const fs::path folder = work / ("huge-" + name);
@@ -136,6 +142,7 @@ int main(int argc, char** argv) {
         {"OpeningJpeg8000x8000", "opening.jpg", qtWriter("jpg")},
         {"OpeningWebp8000x8000", "opening.webp", qtWriter("webp")},
         {"OpeningBmp8000x8000", "opening.bmp", qtWriter("bmp")},
+        {"OpeningGif8000x8000", "opening-big.gif", writeCubeGif},
     };
     // The pictures are drawn in a child of their own: a child of this process
     // starts with its memory, which would count in the peak of koma-make.

@@ -5,6 +5,7 @@
 #include "CatalogueMaker.h"
 #include "CheckReport.h"
 #include "CodePage.h"
+#include "CubeGif.h"
 #include "GifLoader.h"
 #include "GifWriter.h"
 #include "GuiApplication.h"
@@ -480,30 +481,6 @@ TEST(MakePicture, APictureTooLargeToDecodeWholeIsRefusedBySize) {
     }
 }
 
-// The picture in 6 × 6 × 6 colours as a GIF, interlaced or not.
-std::string cubeGif(const QImage& image, bool interlaced) {
-    GifPicture picture;
-    picture.width = image.width();
-    picture.height = image.height();
-    for (int i = 0; i < 216; ++i)
-        picture.globalColors.push_back({static_cast<std::uint8_t>(i / 36 * 51),
-                                        static_cast<std::uint8_t>(i / 6 % 6 * 51),
-                                        static_cast<std::uint8_t>(i % 6 * 51)});
-    GifFrame frame;
-    frame.width = image.width();
-    frame.height = image.height();
-    frame.interlaced = interlaced;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            frame.pixels.push_back(static_cast<std::uint8_t>((qRed(pixel) + 25) / 51 * 36 +
-                                                             (qGreen(pixel) + 25) / 51 * 6 +
-                                                             (qBlue(pixel) + 25) / 51));
-        }
-    picture.frames.push_back(std::move(frame));
-    return writeGif(picture);
-}
-
 std::string qtEncoded(const QImage& image, const char* format, int quality = -1) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -533,7 +510,7 @@ std::string encoded(const std::string& format, const QImage& image) {
     if (format == "interlaced png")
         return InterlacedPng(image);
     if (format == "gif" || format == "interlaced gif")
-        return cubeGif(image, format != "gif");
+        return CubeGif(image, format != "gif");
     if (format == "top-down bmp")
         return topDownBmp(image);
     if (format == "8-bit bmp")
