@@ -263,7 +263,8 @@ bool readBmp(std::FILE* file, TRgb background, const TPictureSink& sink) {
             std::uint8_t* pixel = &rgba[x * 4];
             if (bits <= 8) {
                 const std::size_t at = x * bits;
-                const unsigned index = row[at / 8] >> (8 - bits - at % 8) & ((1u << bits) - 1);
+                const unsigned index =
+                    unsigned{row[at / 8]} >> (8 - bits - at % 8) & ((1u << bits) - 1);
                 std::copy(palette[index].begin(), palette[index].end(), pixel);
                 pixel[3] = 255;
             } else {

@@ -493,7 +493,9 @@ std::string qtEncoded(const QImage& image, const char* format, int quality = -1)
 // A BMP's rows turned to run from the top, as its height's sign says.
 std::string topDownBmp(const QImage& image) {
     std::string bytes = qtEncoded(image.convertToFormat(QImage::Format_RGB888), "bmp");
-    const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    const auto at = [&](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[i]));
+    };
     const std::size_t offset = at(10) | at(11) << 8 | at(12) << 16;
     const std::int32_t height = -image.height();
     for (int i = 0; i < 4; ++i)
