@@ -1,11 +1,15 @@
 // koma-make, the whole program, on the sample's source folder: as it is (its
 // pictures GIFs already of their boxes' sizes), with every picture a PNG at
 // twice its box's size (each one scaled and reduced to 256 colours), and with
-// its opening a photograph of 8000 × 8000 as PNG and as JPEG. Each run is a
+// its opening a photograph of 8000 × 8000 as PNG (plain and interlaced),
+// JPEG, WebP, BMP and GIF. Each run is a
 // child process; its wall time is the iteration's time and its peak memory
 // (ru_maxrss) the counter peak_MiB.
 //
 //   make_bench [benchmark options]
+#include "CubeGif.h"
+#include "InterlacedPng.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -13,12 +17,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -55,9 +62,28 @@ fs::path pngSource(int scale) {
     return folder;
 }
 
-// The sample's source with an opening of 8000 × 8000 in `format`.
-fs::path hugeOpening(const char* format) {
-    const fs::path folder = work / (std::string("huge-") + format);
+using TWriter = std::function<bool(const QImage&, const fs::path&)>;
+
+// A writer by Qt's encoder for `format`.
+TWriter qtWriter(const char* format) {
+    return [format](const QImage& image, const fs::path& path) {
+        return image.save(QString::fromStdString(path.string()), format, 90);
+    };
+}
+
+bool writeInterlacedPng(const QImage& image, const fs::path& path) {
+    writeFile(path, InterlacedPng(image));
+    return fs::exists(path);
+}
+
+bool writeCubeGif(const QImage& image, const fs::path& path) {
+    writeFile(path, CubeGif(image, false));
+    return fs::exists(path);
+}
+
+// The sample's source with an opening of 8000 × 8000 named `name`.
+fs::path hugeOpening(const std::string& name, const TWriter& write) {
+    const fs::path folder = work / ("huge-" + name);
     fs::copy(KOMA_SAMPLE_SOURCE_DIR, folder, fs::copy_options::recursive);
     QImage photo(8000, 8000, QImage::Format_RGB888);
     std::mt19937 random(1);
@@ -69,8 +95,7 @@ fs::path hugeOpening(const char* format) {
             row[x * 3 + 2] = static_cast<uchar>((x + y) / 64);
         }
     }
-    const std::string name = std::string("opening.") + format;
-    if (!photo.save(QString::fromStdString((folder / name).string()), format, 90))
+    if (!write(photo, folder / name))
         throw std::runtime_error("cannot write the photograph");
     std::string toml = readFile(folder / "catalogue.toml");
     toml.replace(toml.find("pictures/Shl00.gif"), 18, name);
@@ -109,7 +134,16 @@ void runMake(benchmark::State& state, const fs::path& source) {
 int main(int argc, char** argv) {
     fs::create_directories(work);
     const fs::path sample = KOMA_SAMPLE_SOURCE_DIR;
-    const fs::path png = work / "png2", hugePng = work / "huge-png", hugeJpeg = work / "huge-jpg";
+    const fs::path png = work / "png2";
+    // The 8000 × 8000 openings, by their benchmarks' names.
+    const std::vector<std::tuple<std::string, std::string, TWriter>> openings = {
+        {"OpeningPng8000x8000", "opening.png", qtWriter("png")},
+        {"OpeningInterlacedPng8000x8000", "opening-interlaced.png", writeInterlacedPng},
+        {"OpeningJpeg8000x8000", "opening.jpg", qtWriter("jpg")},
+        {"OpeningWebp8000x8000", "opening.webp", qtWriter("webp")},
+        {"OpeningBmp8000x8000", "opening.bmp", qtWriter("bmp")},
+        {"OpeningGif8000x8000", "opening-big.gif", writeCubeGif},
+    };
     // The pictures are drawn in a child of their own: a child of this process
     // starts with its memory, which would count in the peak of koma-make.
     const pid_t painter = fork();
@@ -118,8 +152,8 @@ int main(int argc, char** argv) {
         int qtArgc = 1;
         QGuiApplication application(qtArgc, argv);
         pngSource(2);
-        hugeOpening("png");
-        hugeOpening("jpg");
+        for (const auto& [benchmark, name, write] : openings)
+            hugeOpening(name, write);
         _exit(0);
     }
     int painted = 0;
@@ -134,16 +168,14 @@ int main(int argc, char** argv) {
                                  [&](benchmark::State& state) { runMake(state, png); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("KomaMake/OpeningPng8000x8000",
-                                 [&](benchmark::State& state) { runMake(state, hugePng); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    benchmark::RegisterBenchmark("KomaMake/OpeningJpeg8000x8000",
-                                 [&](benchmark::State& state) { runMake(state, hugeJpeg); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+    for (const auto& opening : openings) {
+        const fs::path folder = work / ("huge-" + std::get<1>(opening));
+        benchmark::RegisterBenchmark(("KomaMake/" + std::get<0>(opening)).c_str(),
+                                     [folder](benchmark::State& state) { runMake(state, folder); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

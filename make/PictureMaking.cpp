@@ -4,22 +4,16 @@
 #include "FileSystem.h"
 #include "GifLoader.h"
 #include "GifWriter.h"
+#include "PictureReading.h"
 
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <functional>
 #include <libimagequant.h>
 #include <limits>
 #include <memory>
 #include <omp.h>
 #include <optional>
-#include <png.h>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -29,9 +23,6 @@ namespace {
 std::size_t count(int n) {
     return static_cast<std::size_t>(n);
 }
-
-// Rows of 8-bit RGB, top to bottom.
-using TRowSink = std::function<void(int y, const std::uint8_t* rgb)>;
 
 // The weights by which the source pixels of one direction make the output
 // pixels d0 … d0 + count - 1, from the source interval [from, to).
@@ -106,28 +97,52 @@ public:
                     pixel[2] = background.Blue;
                 }
         line_.resize(static_cast<std::size_t>(dw) * 3);
+        // Which output rows each source row makes, and by how much.
+        sourceRows_.resize(count(sourceHeight));
+        for (std::size_t j = 0; j < rows_.size(); ++j)
+            for (std::size_t k = 0; k < rows_[j].Weights.size(); ++k)
+                sourceRows_[static_cast<std::size_t>(rows_[j].First) + k].push_back(
+                    {j, rows_[j].Weights[k]});
+        sourceWidth_ = sourceWidth;
     }
 
-    void addRow(int y, const std::uint8_t* rgb) {
-        while (next_ < rows_.size() &&
-               rows_[next_].First + static_cast<int>(rows_[next_].Weights.size()) <= y)
-            ++next_;
-        if (next_ == rows_.size() || rows_[next_].First > y)
+    // Pixels of source row y at columns first, first + step, … (a whole row
+    // when first is 0, step 1 and count the width); rows in any order.
+    void addPixels(int y, int first, int step, int count, const std::uint8_t* rgb) {
+        if (y < 0 || static_cast<std::size_t>(y) >= sourceRows_.size() ||
+            sourceRows_[static_cast<std::size_t>(y)].empty())
             return;
-        for (std::size_t x = 0; x < columns_.size(); ++x) {
-            float sum[3] = {};
-            const TTaps& tap = columns_[x];
-            const std::uint8_t* source = rgb + static_cast<std::size_t>(tap.First) * 3;
-            for (std::size_t k = 0; k < tap.Weights.size(); ++k)
-                for (int c = 0; c < 3; ++c)
-                    sum[c] += tap.Weights[k] * source[k * 3 + static_cast<std::size_t>(c)];
-            std::copy(sum, sum + 3, &line_[x * 3]);
+        if (first == 0 && step == 1 && count == sourceWidth_) {
+            for (std::size_t x = 0; x < columns_.size(); ++x) {
+                float sum[3] = {};
+                const TTaps& tap = columns_[x];
+                const std::uint8_t* source = rgb + static_cast<std::size_t>(tap.First) * 3;
+                for (std::size_t k = 0; k < tap.Weights.size(); ++k)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += tap.Weights[k] * source[k * 3 + static_cast<std::size_t>(c)];
+                std::copy(sum, sum + 3, &line_[x * 3]);
+            }
+        } else {
+            // Part of a row: each source pixel added to the output columns it makes.
+            if (sourceColumns_.empty()) {
+                sourceColumns_.resize(static_cast<std::size_t>(sourceWidth_));
+                for (std::size_t x = 0; x < columns_.size(); ++x)
+                    for (std::size_t k = 0; k < columns_[x].Weights.size(); ++k)
+                        sourceColumns_[static_cast<std::size_t>(columns_[x].First) + k].push_back(
+                            {x, columns_[x].Weights[k]});
+            }
+            std::fill(line_.begin(), line_.end(), 0.0f);
+            for (int i = 0; i < count; ++i) {
+                const int x = first + i * step;
+                if (x < 0 || x >= sourceWidth_)
+                    continue;
+                const std::uint8_t* source = rgb + static_cast<std::size_t>(i) * 3;
+                for (const auto& [column, weight] : sourceColumns_[static_cast<std::size_t>(x)])
+                    for (std::size_t c = 0; c < 3; ++c)
+                        line_[column * 3 + c] += weight * source[c];
+            }
         }
-        for (std::size_t j = next_; j < rows_.size() && rows_[j].First <= y; ++j) {
-            const std::size_t k = static_cast<std::size_t>(y - rows_[j].First);
-            if (k >= rows_[j].Weights.size())
-                continue;
-            const float weight = rows_[j].Weights[k];
+        for (const auto& [j, weight] : sourceRows_[static_cast<std::size_t>(y)]) {
             float* out =
                 &out_[((static_cast<std::size_t>(top_) + j) * static_cast<std::size_t>(width_) +
                        static_cast<std::size_t>(left_)) *
@@ -155,30 +170,10 @@ private:
     std::vector<TTaps> columns_, rows_;
     std::vector<float> out_;
     std::vector<float> line_;
-    std::size_t next_ = 0;
+    int sourceWidth_ = 0;
+    // The output rows (columns) a source row (column) makes, with its weight.
+    std::vector<std::vector<std::pair<std::size_t, float>>> sourceRows_, sourceColumns_;
 };
-
-// Source pixels over the background where they are not opaque.
-void blend(const std::uint8_t* rgba, std::size_t count, TRgb background, std::uint8_t* rgb) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned alpha = rgba[i * 4 + 3];
-        const std::uint8_t back[3] = {background.Red, background.Green, background.Blue};
-        for (std::size_t c = 0; c < 3; ++c)
-            rgb[i * 3 + c] = static_cast<std::uint8_t>(
-                (rgba[i * 4 + c] * alpha + back[c] * (255 - alpha) + 127) / 255);
-    }
-}
-
-struct TPngReader {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~TPngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-};
-
-void pngError(png_structp png, png_const_charp) {
-    std::longjmp(png_jmpbuf(png), 1);
-}
-void pngWarning(png_structp, png_const_charp) {}
 
 struct TLiqFree {
     void operator()(liq_attr* attr) const { liq_attr_destroy(attr); }
@@ -189,90 +184,6 @@ struct TLiqFree {
 struct TFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-// Reads a PNG that is not interlaced a row at a time: false when the file is
-// interlaced (to be read whole another way); throws TPictureError when it is
-// broken. Nothing with a destructor is made between setjmp and the end.
-bool readPngRows(std::FILE* file, TRgb background, const std::function<void(int, int)>& size,
-                 const TRowSink& sink) {
-    TPngReader reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-    if (reader.png == nullptr || (reader.info = png_create_info_struct(reader.png)) == nullptr)
-        throw TPictureError("PNG を読む準備ができません");
-    std::vector<std::uint8_t> row, rgb;
-    bool interlaced = false;
-    if (setjmp(png_jmpbuf(reader.png)) != 0)
-        throw TPictureError("PNG が壊れているか、途中で切れています");
-    png_init_io(reader.png, file);
-    png_set_user_limits(reader.png, 1u << 20, 1u << 20);
-    png_read_info(reader.png, reader.info);
-    interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
-    if (!interlaced) {
-        png_set_strip_16(reader.png);
-        png_set_packing(reader.png);
-        png_set_palette_to_rgb(reader.png);
-        png_set_expand_gray_1_2_4_to_8(reader.png);
-        png_set_tRNS_to_alpha(reader.png);
-        png_set_gray_to_rgb(reader.png);
-        png_set_add_alpha(reader.png, 0xFF, PNG_FILLER_AFTER);
-        png_read_update_info(reader.png, reader.info);
-        const png_uint_32 width = png_get_image_width(reader.png, reader.info);
-        const png_uint_32 height = png_get_image_height(reader.png, reader.info);
-        size(static_cast<int>(width), static_cast<int>(height));
-        row.resize(static_cast<std::size_t>(width) * 4);
-        rgb.resize(static_cast<std::size_t>(width) * 3);
-        for (png_uint_32 y = 0; y < height; ++y) {
-            png_read_row(reader.png, row.data(), nullptr);
-            blend(row.data(), width, background, rgb.data());
-            sink(static_cast<int>(y), rgb.data());
-        }
-    }
-    return !interlaced;
-}
-
-// Any format Qt reads, decoded at about the box's size where its reader can.
-void readWithQt(const std::string& path, int width, int height, TFit fit, TRgb background,
-                const std::function<void(int, int)>& size, const TRowSink& sink) {
-    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)));
-    reader.setDecideFormatFromContent(true);
-    // A camera's photograph says which way up it was taken.
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && full.width() > 0 && full.height() > 0 &&
-        reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        // The size asked for is the file's, before it is turned; the scale is
-        // the picture's as it shows.
-        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-        const QSize shown = turned ? full.transposed() : full;
-        const double sx = double(width) / shown.width(), sy = double(height) / shown.height();
-        const double scale = fit == TFit::Cover ? std::max(sx, sy) : std::min(sx, sy);
-        // Twice the size needed, so that the last step is still a mean of pixels.
-        if (scale < 0.5)
-            reader.setScaledSize(QSize(static_cast<int>(std::ceil(full.width() * scale * 2)),
-                                       static_cast<int>(std::ceil(full.height() * scale * 2))));
-    }
-    // Decoded whole, a picture must fit Qt's limit for one image (4 bytes a
-    // pixel); say so rather than Qt's "Unable to read image data".
-    const QSize decoded = reader.scaledSize().isValid() ? reader.scaledSize() : full;
-    const double megabytes = 4.0 * decoded.width() * decoded.height() / (1024 * 1024);
-    if (full.isValid() && reader.allocationLimit() > 0 && megabytes > reader.allocationLimit())
-        throw TPictureError(std::to_string(full.width()) + " × " + std::to_string(full.height()) +
-                            " の " + reader.format().toUpper().toStdString() + " は一度に読むと " +
-                            std::to_string(static_cast<int>(megabytes)) + " MB になり、読める " +
-                            std::to_string(reader.allocationLimit()) +
-                            " MB を超えます。PNG か JPEG にするか、小さくしてください");
-    QImage image = reader.read();
-    if (image.isNull())
-        throw TPictureError("画像として読めません（" + reader.errorString().toStdString() + "）");
-    image.convertTo(QImage::Format_RGBA8888);
-    size(image.width(), image.height());
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width()) * 3);
-    for (int y = 0; y < image.height(); ++y) {
-        blend(image.constScanLine(y), static_cast<std::size_t>(image.width()), background,
-              rgb.data());
-        sink(y, rgb.data());
-    }
-}
 
 std::optional<std::string> unchangedGif(const std::string& path, int width, int height) {
     // A GIF longer than the viewer reads is never passed on as it is.
@@ -306,27 +217,18 @@ std::optional<std::string> UnchangedGif(const std::string& path, int width, int 
 
 TReducedPicture ReducePicture(const std::string& path, const TPictureSource& source, int width,
                               int height) {
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw TPictureError("ファイルを開けません");
-    unsigned char magic[8] = {};
-    const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
     std::unique_ptr<TScaler> scaler;
-    const auto size = [&](int sourceWidth, int sourceHeight) {
+    TPictureSink sink;
+    sink.Size = [&](int sourceWidth, int sourceHeight) {
         if (sourceWidth <= 0 || sourceHeight <= 0)
             throw TPictureError("画像の大きさが 0 です");
         scaler = std::make_unique<TScaler>(sourceWidth, sourceHeight, width, height, source.Fit,
                                            source.Background);
     };
-    const TRowSink sink = [&](int y, const std::uint8_t* rgb) { scaler->addRow(y, rgb); };
-    bool read = false;
-    if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) {
-        std::rewind(file.get());
-        read = readPngRows(file.get(), source.Background, size, sink);
-    }
-    file.reset();
-    if (!read)
-        readWithQt(path, width, height, source.Fit, source.Background, size, sink);
+    sink.Pixels = [&](int y, int first, int step, int n, const std::uint8_t* rgb) {
+        scaler->addPixels(y, first, step, n, rgb);
+    };
+    ReadPicture(path, width, height, source.Fit, source.Background, sink);
     TReducedPicture reduced;
     reduced.Scaled = scaler->rgba();
 

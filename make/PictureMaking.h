@@ -49,13 +49,14 @@ TReducedPicture ReducePicture(const std::string& path, const TPictureSource& sou
 double ShownPsnr(const TReducedPicture& reduced, int width, int height);
 
 // Makes the picture at `path` (a name of this file system) into a GIF of
-// `width` × `height`. Any format Qt reads (PNG, JPEG, WebP, BMP, GIF …): a
-// PNG that is not interlaced is read a row at a time, a JPEG (and any format
-// whose reader scales) is decoded at about the box's size, so that memory
-// stays bounded for pictures of any size; others are decoded whole, up to
-// Qt's limit of 128 MB for one picture. The picture is scaled to its box as
-// `source` says (cover or contain, transparent parts and the rest of a
-// contained box in its background colour), each output pixel the mean of
+// `width` × `height`. Any format Qt reads (PNG, JPEG, WebP, BMP, GIF …):
+// PNG (interlaced or not), BMP without compression and GIF are read a few
+// rows at a time, a JPEG and a still WebP are decoded at about the box's
+// size, so that memory stays bounded for pictures of any size; others (a
+// run-length BMP, an animated WebP) are decoded whole, up to Qt's limit of
+// 128 MB for one picture. The picture is scaled to its box as `source` says
+// (cover or contain, transparent parts and the rest of a contained box in its
+// background colour), each output pixel the mean of
 // the source pixels it covers where the picture shrinks and a blend of the
 // two nearest where it grows, then reduced to at most 256 colours by
 // libimagequant with Floyd–Steinberg dithering, on one thread so that the

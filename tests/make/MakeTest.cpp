@@ -5,9 +5,11 @@
 #include "CatalogueMaker.h"
 #include "CheckReport.h"
 #include "CodePage.h"
+#include "CubeGif.h"
 #include "GifLoader.h"
 #include "GifWriter.h"
 #include "GuiApplication.h"
+#include "InterlacedPng.h"
 #include "Manifest.h"
 #include "PictureMaking.h"
 #include "Previews.h"
@@ -15,7 +17,9 @@
 #include "Texts.h"
 #include "Toml.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -110,6 +114,17 @@ TEST(Make, SameSourceSameBytes) {
               readFile(fs::path(KOMA_DEMO_DIR) / "Data/C0101.gif"));
 }
 
+QImage photograph(int width, int height);
+std::string encoded(const std::string& format, const QImage& image);
+
+// The first half of a photograph in `format` for the opening.
+std::function<void(const TempDir&)> cutOpening(const std::string& format) {
+    return [format](const TempDir& folder) {
+        const std::string bytes = encoded(format, photograph(200, 150));
+        folder.write("source/pictures/Shl00.gif", bytes.substr(0, bytes.size() / 2));
+    };
+}
+
 // One mistake in a copy of the sample's source, and the error it gives.
 struct BrokenSource {
     const char* name;
@@ -149,6 +164,16 @@ const BrokenSource brokenSources[] = {
      "make.missing-file", "catalogue.toml", 12, 13, "pictures/Ph01.gif"},
     {"PictureThatIsNoPicture", write("pictures/Shl00.gif", "GIF, but no picture"),
      "make.unreadable-picture", "catalogue.toml", 3, 11, "pictures/Shl00.gif"},
+    {"CutPng", cutOpening("png"), "make.unreadable-picture", "catalogue.toml", 3, 11,
+     "pictures/Shl00.gif"},
+    {"CutInterlacedPng", cutOpening("interlaced png"), "make.unreadable-picture", "catalogue.toml",
+     3, 11, "pictures/Shl00.gif"},
+    {"CutBmp", cutOpening("bmp"), "make.unreadable-picture", "catalogue.toml", 3, 11,
+     "pictures/Shl00.gif"},
+    {"CutGif", cutOpening("gif"), "make.unreadable-picture", "catalogue.toml", 3, 11,
+     "pictures/Shl00.gif"},
+    {"CutWebp", cutOpening("webp"), "make.unreadable-picture", "catalogue.toml", 3, 11,
+     "pictures/Shl00.gif"},
     {"MissingText", [](const TempDir& f) { fs::remove(f.path() / "source/texts/Data01.txt"); },
      "make.missing-file", "catalogue.toml", 15, 8, "texts/Data01.txt"},
     {"FolderForAPicture",
@@ -437,41 +462,184 @@ TEST(MakePicture, AFileThatIsNoPictureIsRefused) {
 TEST(MakePicture, APictureTooLargeToDecodeWholeIsRefusedBySize) {
     guiApplication();
     TempDir folder;
-    const auto bmp = [](std::uint32_t side) {
-        std::string header = "BM";
-        const auto put = [&](std::uint32_t value, int bytes) {
-            for (int i = 0; i < bytes; ++i)
-                header += static_cast<char>((value >> (8 * i)) & 0xFF);
-        };
-        put(54 + side * side * 3, 4); // the file's size
-        put(0, 4);                    // reserved
-        put(54, 4);                   // where the pixels start
-        put(40, 4);                   // BITMAPINFOHEADER
-        put(side, 4);                 // width
-        put(side, 4);                 // height
-        put(1, 2);                    // planes
-        put(24, 2);                   // bits a pixel
-        put(0, 4);                    // no compression
-        put(side * side * 3, 4);      // the pixels' size
-        put(2835, 4);                 // 72 dpi across
-        put(2835, 4);                 // and down
-        put(0, 4);                    // colours used
-        put(0, 4);                    // colours that matter
-        return header;
+    const auto ppm = [](int side) {
+        return "P6\n" + std::to_string(side) + " " + std::to_string(side) + "\n255\n";
     };
     try {
-        MakePicture(folder.write("large.bmp", bmp(6000)), {}, 600, 420);
+        MakePicture(folder.write("large.ppm", ppm(6000)), {}, 600, 420);
         ADD_FAILURE() << "no error";
     } catch (const TPictureError& error) {
-        EXPECT_NE(std::string(error.what()).find("6000 × 6000 の BMP"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("6000 × 6000 の PPM"), std::string::npos)
             << error.what();
     }
     // One within the limit is decoded: its pixels missing, as a picture that cannot be read.
     try {
-        MakePicture(folder.write("small.bmp", bmp(100)), {}, 600, 420);
+        MakePicture(folder.write("small.ppm", ppm(100)), {}, 600, 420);
         ADD_FAILURE() << "no error";
     } catch (const TPictureError& error) {
         EXPECT_EQ(std::string(error.what()).find("× 100"), std::string::npos) << error.what();
+    }
+}
+
+std::string qtEncoded(const QImage& image, const char* format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality))
+        throw std::runtime_error(std::string("Qt cannot write ") + format);
+    return bytes.toStdString();
+}
+
+// A BMP's rows turned to run from the top, as its height's sign says.
+std::string topDownBmp(const QImage& image) {
+    std::string bytes = qtEncoded(image.convertToFormat(QImage::Format_RGB888), "bmp");
+    const auto at = [&](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[i]));
+    };
+    const std::size_t offset = at(10) | at(11) << 8 | at(12) << 16;
+    const std::int32_t height = -image.height();
+    for (int i = 0; i < 4; ++i)
+        bytes[22 + static_cast<std::size_t>(i)] =
+            static_cast<char>(static_cast<std::uint32_t>(height) >> (8 * i));
+    const std::size_t row = (static_cast<std::size_t>(image.width()) * 3 + 3) / 4 * 4;
+    std::string pixels;
+    for (int y = image.height() - 1; y >= 0; --y)
+        pixels += bytes.substr(offset + static_cast<std::size_t>(y) * row, row);
+    return bytes.replace(offset, pixels.size(), pixels);
+}
+
+std::string encoded(const std::string& format, const QImage& image) {
+    if (format == "interlaced png")
+        return InterlacedPng(image);
+    if (format == "gif" || format == "interlaced gif")
+        return CubeGif(image, format != "gif");
+    if (format == "top-down bmp")
+        return topDownBmp(image);
+    if (format == "8-bit bmp")
+        return qtEncoded(image.convertToFormat(QImage::Format_Indexed8), "bmp");
+    if (format == "32-bit bmp")
+        return qtEncoded(image.convertToFormat(QImage::Format_ARGB32), "bmp");
+    if (format == "lossless webp")
+        return qtEncoded(image, "webp", 100);
+    return qtEncoded(image, format.c_str(), 90);
+}
+
+const char* const everyFormat[] = {"png",       "interlaced png", "bmp", "top-down bmp",
+                                   "8-bit bmp", "32-bit bmp",     "gif", "interlaced gif",
+                                   "webp",      "lossless webp",  "jpeg"};
+
+// However a format is read (a row at a time, pass by pass, scaled while it
+// decodes), the picture in its box is the one its whole decode by Qt gives,
+// made from a PNG of it: the same where each pixel is still read whole,
+// within a level where the order of the sums changes, within a few where
+// the decoder scales first.
+TEST(MakePicture, EveryFormatMakesWhatItsWholeDecodeMakes) {
+    guiApplication();
+    TempDir folder;
+    const QImage picture = photograph(360, 270);
+    struct Case {
+        const char* format;
+        int largest; // difference of one channel
+        double mean; // difference over every channel
+    };
+    for (const Case& row :
+         {Case{"png", 0, 0}, Case{"interlaced png", 1, 0.01}, Case{"bmp", 0, 0},
+          Case{"top-down bmp", 0, 0}, Case{"8-bit bmp", 0, 0}, Case{"32-bit bmp", 0, 0},
+          Case{"gif", 0, 0}, Case{"interlaced gif", 1, 0.01}, Case{"webp", 6, 0.5},
+          Case{"lossless webp", 6, 0.5}}) {
+        const std::string path = folder.write("picture", encoded(row.format, picture));
+        const QImage whole(QString::fromStdString(path));
+        ASSERT_FALSE(whole.isNull()) << row.format;
+        const std::string reference = systemPath(folder.path() / "whole.png");
+        ASSERT_TRUE(whole.save(QString::fromStdString(reference)));
+        for (const TFit fit : {TFit::Cover, TFit::Contain}) {
+            TPictureSource source;
+            source.Fit = fit;
+            const std::vector<std::uint8_t> made = ReducePicture(path, source, 40, 40).Scaled;
+            const std::vector<std::uint8_t> wanted =
+                ReducePicture(reference, source, 40, 40).Scaled;
+            ASSERT_EQ(made.size(), wanted.size());
+            int largest = 0;
+            double sum = 0;
+            for (std::size_t i = 0; i < made.size(); ++i) {
+                const int difference = std::abs(int(made[i]) - int(wanted[i]));
+                largest = std::max(largest, difference);
+                sum += difference;
+            }
+            EXPECT_LE(largest, row.largest) << row.format;
+            EXPECT_LE(sum / double(made.size()), row.mean) << row.format;
+        }
+    }
+}
+
+// Qt's limit for one image made small: no format that is read a row at a
+// time or scaled while it decodes comes near it, while one decoded whole is
+// refused by it.
+TEST(MakePicture, EveryFormatIsMadeWithoutDecodingItWhole) {
+    guiApplication();
+    TempDir folder;
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const std::unique_ptr<void, std::function<void(void*)>> restore(
+        &folder, [limit](void*) { QImageReader::setAllocationLimit(limit); });
+    // 4 bytes a pixel whole: 1.9 MB.
+    const QImage picture = photograph(800, 600);
+    for (const char* format : everyFormat) {
+        const std::string path = folder.write("large", encoded(format, picture));
+        try {
+            const TMadePicture made = MakePicture(path, {}, 60, 45);
+            EXPECT_GE(made.Psnr, LowQualityPsnr) << format;
+        } catch (const TPictureError& error) {
+            ADD_FAILURE() << format << ": " << error.what();
+        }
+    }
+    const std::string ppm = folder.write("large.ppm", qtEncoded(picture, "ppm"));
+    EXPECT_THROW(MakePicture(ppm, {}, 60, 45), TPictureError);
+}
+
+// A file of each format cut short, or holding little more than its header,
+// is refused with a message, never decoded in part.
+TEST(MakePicture, ADamagedFileOfEveryFormatIsRefused) {
+    guiApplication();
+    TempDir folder;
+    const QImage picture = photograph(120, 90);
+    for (const char* format : everyFormat) {
+        if (std::string(format) == "jpeg")
+            continue; // Qt shows a cut JPEG in part, grey below the cut
+        const std::string bytes = encoded(format, picture);
+        for (const std::size_t size : {bytes.size() / 2, std::size_t{40}, std::size_t{14}}) {
+            const std::string path = folder.write("damaged", bytes.substr(0, size));
+            EXPECT_THROW(MakePicture(path, {}, 60, 45), TPictureError)
+                << format << " cut at " << size;
+        }
+    }
+}
+
+// A BMP's header may say what no BMP holds.
+TEST(MakePicture, ABmpWhoseHeaderCannotBeIsRefused) {
+    guiApplication();
+    TempDir folder;
+    const std::string good = encoded("8-bit bmp", photograph(30, 20));
+    const auto with = [&](std::size_t at, std::uint32_t value, int size) {
+        std::string bytes = good;
+        for (int i = 0; i < size; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+        return bytes;
+    };
+    for (const auto& [name, bytes] : std::vector<std::pair<const char*, std::string>>{
+             {"no width", with(18, 0, 4)},
+             {"a width too large", with(18, 0x7FFFFFFF, 4)},
+             {"a height too large", with(22, 0x80000000, 4)},
+             {"3 bits a pixel", with(28, 3, 2)},
+             {"pixels beyond the end", with(10, 0xFFFFFF, 4)},
+             {"a palette larger than 8 bits hold", with(46, 0xFFFFFFFF, 4)}}) {
+        const std::string path = folder.write("bad.bmp", bytes);
+        // A palette said to be larger is read as 256 colours: the pixels then
+        // start where the file says.
+        if (std::string(name).find("palette") != std::string::npos)
+            EXPECT_NO_THROW(MakePicture(path, {}, 30, 20)) << name;
+        else
+            EXPECT_THROW(MakePicture(path, {}, 30, 20), TPictureError) << name;
     }
 }
 

@@ -1,0 +1,31 @@
+// A picture as a GIF in 6 × 6 × 6 colours (each channel to the nearest of
+// six levels), for the tests and benchmarks of the readers that take one.
+#pragma once
+
+#include "GifWriter.h"
+
+#include <QImage>
+#include <string>
+
+inline std::string CubeGif(const QImage& image, bool interlaced) {
+    GifPicture picture;
+    picture.width = image.width();
+    picture.height = image.height();
+    for (int i = 0; i < 216; ++i)
+        picture.globalColors.push_back({static_cast<std::uint8_t>(i / 36 * 51),
+                                        static_cast<std::uint8_t>(i / 6 % 6 * 51),
+                                        static_cast<std::uint8_t>(i % 6 * 51)});
+    GifFrame frame;
+    frame.width = image.width();
+    frame.height = image.height();
+    frame.interlaced = interlaced;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            frame.pixels.push_back(static_cast<std::uint8_t>((qRed(pixel) + 25) / 51 * 36 +
+                                                             (qGreen(pixel) + 25) / 51 * 6 +
+                                                             (qBlue(pixel) + 25) / 51));
+        }
+    picture.frames.push_back(std::move(frame));
+    return writeGif(picture);
+}
