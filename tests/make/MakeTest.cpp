@@ -565,33 +565,52 @@ TEST(Toml, ValuesAsWritten) {
     ASSERT_EQ(root.Find("r")->Items.size(), 2u);
     EXPECT_FALSE(root.Find("r")->Items[1].Find("m")->Flag);
     EXPECT_EQ(root.Find("r")->Items[1].Line, 11);
+    // Arrays and inline tables nested as deeply as they may be.
+    std::string deep = "a = ";
+    for (int i = 0; i < 16; ++i)
+        deep += "[{b = ";
+    deep += "1";
+    for (int i = 0; i < 16; ++i)
+        deep += "}]";
+    const TTomlValue nested = ParseToml(deep + "\n");
+    const TTomlValue* inner = nested.Find("a");
+    for (int i = 0; i < 16; ++i)
+        inner = inner->Items.at(0).Find("b");
+    EXPECT_EQ(inner->Number, 1);
 }
 
 TEST(Toml, MistakesAtTheirPlace) {
     struct Case {
-        const char* text;
+        std::string text;
         int line, column;
     } cases[] = {
-        {"a = 1\nb = \n", 2, 5},             // no value
-        {"a = 1 2\n", 1, 7},                 // more after the value
-        {"a.b = 1\n", 1, 2},                 // a dotted key
-        {"\"a\" = 1\n", 1, 1},               // a quoted key
-        {"a = 1\na = 2\n", 2, 1},            // a key twice
-        {"[t]\n[t]\n", 2, 1},                // a table twice
-        {"a = 1\n[a]\n", 2, 1},              // a table over a key
-        {"a = \"x\n", 1, 7},                 // a string not closed
-        {"a = \"\\q\"\n", 1, 7},             // an unknown escape
-        {"a = \"\"\"x\"\"\"\n", 1, 6},       // a multi-line string
-        {"a = 1.5\n", 1, 6},                 // a float
-        {"a = 0x10\n", 1, 6},                // hexadecimal
-        {"a = 012\n", 1, 5},                 // a leading zero
-        {"a = 1__0\n", 1, 7},                // two underscores
-        {"a = 9223372036854775808\n", 1, 5}, // one past the largest
-        {"a = [1 2]\n", 1, 8},               // no comma
-        {"a = tru\n", 1, 5},                 // not a boolean
-        {"a = \"\xC3\x28\"\n", 1, 6},        // no UTF-8
-        {"a = 1\rb = 2\n", 1, 7},            // a lone CR
-        {"[t\n", 1, 3},                      // a header not closed
+        {"a = 1\nb = \n", 2, 5},                // no value
+        {"a = 1 2\n", 1, 7},                    // more after the value
+        {"a.b = 1\n", 1, 2},                    // a dotted key
+        {"\"a\" = 1\n", 1, 1},                  // a quoted key
+        {"a = 1\na = 2\n", 2, 1},               // a key twice
+        {"[[t]]\na = 1\nb = 2\na = 3\n", 4, 1}, // a key twice in a table
+        {"a = {b = 1, b = 2}\n", 1, 13},        // a key twice in an inline table
+        {"[t]\n[t]\n", 2, 1},                   // a table twice
+        {"a = 1\n[a]\n", 2, 1},                 // a table over a key
+        {"a = \"x\n", 1, 7},                    // a string not closed
+        {"a = \"\\q\"\n", 1, 7},                // an unknown escape
+        {"a = \"\"\"x\"\"\"\n", 1, 6},          // a multi-line string
+        {"a = 1.5\n", 1, 6},                    // a float
+        {"a = 0x10\n", 1, 6},                   // hexadecimal
+        {"a = 012\n", 1, 5},                    // a leading zero
+        {"a = 1__0\n", 1, 7},                   // two underscores
+        {"a = 9223372036854775808\n", 1, 5},    // one past the largest
+        {"a = [1 2]\n", 1, 8},                  // no comma
+        {"a = tru\n", 1, 5},                    // not a boolean
+        {"a = \"\xC3\x28\"\n", 1, 6},           // no UTF-8
+        {"a = 1\rb = 2\n", 1, 7},               // a lone CR
+        {"[t\n", 1, 3},                         // a header not closed
+        // Nested one level too deep, and far too deep, both at the first
+        // opening past the limit.
+        {"a = " + std::string(33, '[') + std::string(33, ']') + "\n", 1, 37},
+        {"a = {b = " + std::string(31, '[') + "{c = 1}" + std::string(31, ']') + "}\n", 1, 41},
+        {"title = " + std::string(200000, '['), 1, 41},
     };
     for (const Case& c : cases) {
         try {
