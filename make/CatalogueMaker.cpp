@@ -292,8 +292,8 @@ TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& repo
     return files;
 }
 
-void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
-                    const std::function<void(const fs::path&)>& finish) {
+std::string WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
+                           const std::function<void(const fs::path&)>& finish) {
     const fs::path target = fs::absolute(out).lexically_normal();
     const fs::path folder = target.has_filename() ? target : target.parent_path();
     std::error_code error;
@@ -301,20 +301,26 @@ void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
         throw std::runtime_error("出力先 " + folder.string() + " はフォルダーではありません");
     // Everything in OUT goes: only a catalogue folder, or a portable one, is
     // replaced, never a folder of other files given by mistake.
-    if (fs::is_directory(folder, error))
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
+    if (fs::is_directory(folder, error)) {
+        fs::directory_iterator entries(folder, error);
+        for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+            const std::string name = entries->path().filename().string();
             if (std::find(std::begin(ReplacedNames), std::end(ReplacedNames), name) ==
                 std::end(ReplacedNames))
                 throw std::runtime_error("出力先 " + folder.string() + " には「" + name +
                                          "」があり、カタログのフォルダーではありません。"
                                          "新しいフォルダーを指定してください");
         }
+        if (error)
+            throw std::runtime_error("出力先 " + folder.string() + " を読めません（" +
+                                     error.message() + "）");
+    }
     const std::string suffix = ".koma-make-" + std::to_string(getpid());
     const fs::path fresh = folder.parent_path() / ("." + folder.filename().string() + suffix);
     const fs::path old =
         folder.parent_path() / ("." + folder.filename().string() + suffix + "-old");
     fs::remove_all(fresh, error);
+    std::string leftOver;
     try {
         fs::create_directories(fresh / "Data");
         for (const auto& [name, bytes] : files) {
@@ -336,8 +342,10 @@ void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
                 fs::rename(old, folder);
             throw;
         }
-        if (replace)
-            fs::remove_all(old);
+        // OUT is whole by now: an earlier one that will not go is only left
+        // over, told as such.
+        if (replace && (fs::remove_all(old, error), error))
+            leftOver = "前の出力先を " + old.string() + " に残しました（" + error.message() + "）";
     } catch (const fs::filesystem_error& failure) {
         fs::remove_all(fresh, error);
         throw std::runtime_error("出力先 " + folder.string() + " に書けません（" +
@@ -346,14 +354,23 @@ void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
         fs::remove_all(fresh, error);
         throw;
     }
+    return leftOver;
 }
 
 bool MakeCatalogue(const std::string& source, const std::string& out, TCheckReport& report,
                    const std::function<void(const fs::path&)>& finish) {
     // Replacing OUT must never take the source with it.
-    std::error_code error;
-    const fs::path from = fs::weakly_canonical(fs::absolute(source), error);
-    const fs::path to = fs::weakly_canonical(fs::absolute(out), error);
+    const auto canonical = [](const std::string& path, const char* what) {
+        std::error_code error;
+        fs::path result = fs::absolute(path, error);
+        if (!error)
+            result = fs::weakly_canonical(result, error);
+        if (error)
+            throw std::runtime_error(what + path + " をたどれません（" + error.message() + "）");
+        return result;
+    };
+    const fs::path from = canonical(source, "素材フォルダー ");
+    const fs::path to = canonical(out, "出力先 ");
     const auto [mismatch, rest] = std::mismatch(to.begin(), to.end(), from.begin(), from.end());
     if (mismatch == to.end())
         throw std::runtime_error("出力先 " + to.string() + " は素材フォルダー " + from.string() +
@@ -361,6 +378,8 @@ bool MakeCatalogue(const std::string& source, const std::string& out, TCheckRepo
     const TCatalogueFiles files = MakeCatalogueFiles(source, report);
     if (files.empty())
         return false;
-    WriteCatalogue(files, out, finish);
+    const std::string leftOver = WriteCatalogue(files, out, finish);
+    if (!leftOver.empty())
+        report.Add({TSeverity::Warning, "make.left-over", "", 0, 0, leftOver});
     return true;
 }

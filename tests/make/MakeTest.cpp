@@ -16,12 +16,16 @@
 #include "Toml.h"
 
 #include <QImage>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <random>
 #include <set>
 #include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -787,6 +791,38 @@ TEST(WriteCatalogue, AFolderOfOtherFilesIsNotReplaced) {
                   {"out/Koma.ini", "earlier"}, {"out/holiday.jpg", "a photograph"}}));
 }
 
+// Makes the file at `path` immutable, or not: not even root removes it then.
+bool setImmutable(const fs::path& path, bool on) {
+    const int file = open(path.c_str(), O_RDONLY);
+    if (file < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+    close(file);
+    return done;
+}
+
+TEST(WriteCatalogue, AnEarlierOutThatWillNotGoIsLeftOverAndTheNewOneStands) {
+    TempDir folder;
+    const fs::path stuck = folder.write("out/Data/Buy01.txt", "earlier");
+    if (!setImmutable(stuck, true))
+        GTEST_SKIP() << "no immutable files here (FS_IOC_SETFLAGS needs CAP_LINUX_IMMUTABLE)";
+    std::string leftOver;
+    EXPECT_NO_THROW(leftOver =
+                        WriteCatalogue({{"Koma.ini", "new"}}, systemPath(folder.path() / "out")));
+    fs::path old;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        if (entry.path().filename() != "out")
+            old = entry.path();
+    ASSERT_FALSE(old.empty());
+    EXPECT_TRUE(setImmutable(old / "Data/Buy01.txt", false));
+    EXPECT_NE(leftOver.find(old.string()), std::string::npos) << leftOver;
+    EXPECT_EQ(contents(folder.path() / "out"),
+              (std::vector<std::pair<std::string, std::string>>{{"Koma.ini", "new"}}));
+}
+
 TEST(MakeCatalogue, AnOutThatHoldsTheSourceIsRefusedBeforeAnythingIsRead) {
     TempDir folder;
     folder.write("source/catalogue.toml", "not even TOML");
@@ -799,6 +835,25 @@ TEST(MakeCatalogue, AnOutThatHoldsTheSourceIsRefusedBeforeAnythingIsRead) {
         EXPECT_TRUE(report.Findings().empty());
     }
     EXPECT_EQ(readFile(folder.path() / "source/catalogue.toml"), "not even TOML");
+}
+
+TEST(MakeCatalogue, AnOutThatCannotBeFollowedIsRefusedForItsCause) {
+    TempDir folder;
+    folder.write("source/catalogue.toml", "not even TOML");
+    // A name longer than any file system's.
+    const std::string out = systemPath(folder.path() / std::string(300, 'x'));
+    TCheckReport report;
+    try {
+        MakeCatalogue(systemPath(folder.path() / "source"), out, report);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(out + " をたどれません"), std::string::npos) << message;
+        EXPECT_NE(message.find(std::make_error_code(std::errc::filename_too_long).message()),
+                  std::string::npos)
+            << message;
+    }
+    EXPECT_TRUE(report.Findings().empty());
 }
 
 } // namespace
