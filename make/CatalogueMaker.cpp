@@ -87,7 +87,7 @@ struct TPictureJob {
 
 // The pictures already right are taken and the rest made GIFs read back on
 // this thread, the bitmaps' thread; only the reductions run on several.
-void makePictures(std::vector<TPictureJob>& jobs, const std::string& source) {
+void makePictures(std::vector<TPictureJob>& jobs, const std::string& source, unsigned threads) {
     std::vector<TPictureJob*> reduce;
     for (TPictureJob& job : jobs) {
         const std::string path = sourcePath(source, job.Source->File).string();
@@ -111,7 +111,8 @@ void makePictures(std::vector<TPictureJob>& jobs, const std::string& source) {
             }
         }
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    if (threads == 0)
+        threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::jthread> pool;
     for (unsigned t = 1; t < std::min<std::size_t>(threads, reduce.size()); ++t)
         pool.emplace_back(work);
@@ -205,7 +206,8 @@ std::string MakeSettings(const TManifest& manifest, TCheckReport& report) {
     return crlf;
 }
 
-TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& report) {
+TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& report,
+                                   unsigned threads) {
     const int before = report.Count(TSeverity::Error);
     const FileContents text =
         ReadFileHead((fs::path(source) / ManifestName).string(), SourceTextLimit + 1);
@@ -261,7 +263,7 @@ TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& repo
                     texts.emplace_back(dataName(name), std::move(*converted));
         }
     }
-    makePictures(jobs, source);
+    makePictures(jobs, source, threads);
     TCatalogueFiles files;
     files.emplace_back("Koma.ini", settings);
     for (TPictureJob& job : jobs) {
@@ -358,7 +360,7 @@ std::string WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
 }
 
 bool MakeCatalogue(const std::string& source, const std::string& out, TCheckReport& report,
-                   const std::function<void(const fs::path&)>& finish) {
+                   const std::function<void(const fs::path&)>& finish, unsigned threads) {
     // Replacing OUT must never take the source with it.
     const auto canonical = [](const std::string& path, const char* what) {
         std::error_code error;
@@ -375,7 +377,7 @@ bool MakeCatalogue(const std::string& source, const std::string& out, TCheckRepo
     if (mismatch == to.end())
         throw std::runtime_error("出力先 " + to.string() + " は素材フォルダー " + from.string() +
                                  " を含みます");
-    const TCatalogueFiles files = MakeCatalogueFiles(source, report);
+    const TCatalogueFiles files = MakeCatalogueFiles(source, report, threads);
     if (files.empty())
         return false;
     const std::string leftOver = WriteCatalogue(files, out, finish);

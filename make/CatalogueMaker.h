@@ -34,9 +34,10 @@ std::string MakeSettings(const TManifest& manifest, TCheckReport& report);
 // picture that cannot be read, a text that is no UTF-8 or holds a character
 // that code page 932 cannot. Each picture reduced to 256 colours gets a note
 // of its quality (PSNR), a warning below LowQualityPsnr. Empty when there is
-// an error. Pictures are made on several threads; the files are the same
-// whatever their number.
-TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& report);
+// an error. Pictures are made on `threads` threads (0: as many as the
+// machine has, up to 8); the files are the same whatever their number.
+TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& report,
+                                   unsigned threads = 0);
 
 // Writes `files` into the folder `out` (a name of this file system): into a
 // new folder beside it first, which then takes `out`'s name, an earlier `out`
@@ -59,4 +60,5 @@ std::string WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
 // `source` or a folder above it or when either name cannot be followed, and
 // as WriteCatalogue does.
 bool MakeCatalogue(const std::string& source, const std::string& out, TCheckReport& report,
-                   const std::function<void(const std::filesystem::path&)>& finish = {});
+                   const std::function<void(const std::filesystem::path&)>& finish = {},
+                   unsigned threads = 0);

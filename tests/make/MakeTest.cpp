@@ -92,7 +92,8 @@ TEST(Make, SameSourceSameBytes) {
     guiApplication();
     TempDir folder;
     copySource(folder);
-    // A picture that is reduced, so that scaling and quantising run too.
+    // A picture that is reduced, in boxes of two sizes, so that scaling and
+    // quantising run too, on several threads.
     QImage photo(900, 700, QImage::Format_RGB32);
     std::mt19937 noise(7);
     for (int y = 0; y < photo.height(); ++y)
@@ -103,12 +104,15 @@ TEST(Make, SameSourceSameBytes) {
                                 ((x + y) * 255 / 1600) % 256));
     ASSERT_TRUE(photo.save(QString::fromStdString(systemPath(folder.path() / "source/photo.png"))));
     std::string toml = readFile(folder.path() / "source/catalogue.toml");
-    toml.replace(toml.find("pictures/C0101.gif"), 18, "photo.png");
+    for (const char* picture : {"pictures/C0101.gif", "pictures/C0102.gif", "pictures/C0103.gif",
+                                "pictures/C0104.gif", "pictures/Ph01.gif"})
+        toml.replace(toml.find(picture), std::string_view(picture).size(), "photo.png");
     folder.write("source/catalogue.toml", toml);
     const std::string source = systemPath(folder.path() / "source");
     TCheckReport first, second;
-    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "one"), first)) << errors(first);
-    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "two"), second));
+    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "one"), first, {}, 1))
+        << errors(first);
+    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "two"), second, {}, 8));
     EXPECT_TRUE(contents(folder.path() / "one") == contents(folder.path() / "two"));
     EXPECT_NE(readFile(folder.path() / "one/Data/C0101.gif"),
               readFile(fs::path(KOMA_DEMO_DIR) / "Data/C0101.gif"));
