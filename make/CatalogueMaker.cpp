@@ -50,19 +50,28 @@ void manifestError(TCheckReport& report, const TManifestPlace& place, const char
     report.Add({TSeverity::Error, kind, ManifestName, place.Line, place.Column, message});
 }
 
-// The file's bytes, or an error at the place that names it.
-std::optional<std::string> readSource(const std::string& source, const std::string& file,
-                                      const TManifestPlace& place, TCheckReport& report) {
+// Whether the source has `file` as a file; if not, an error at the place that
+// names it.
+bool isSourceFile(const fs::path& path, const std::string& file, const TManifestPlace& place,
+                  TCheckReport& report) {
     std::error_code error;
-    const fs::path path = sourcePath(source, file);
     if (!fs::exists(path, error)) {
         manifestError(report, place, "make.missing-file", "ファイル「" + file + "」がありません");
-        return std::nullopt;
+        return false;
     }
     if (!fs::is_regular_file(path, error)) {
         manifestError(report, place, "make.not-a-file", "「" + file + "」はファイルではありません");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+// The file's bytes, or an error at the place that names it.
+std::optional<std::string> readSource(const std::string& source, const std::string& file,
+                                      const TManifestPlace& place, TCheckReport& report) {
+    const fs::path path = sourcePath(source, file);
+    if (!isSourceFile(path, file, place, report))
+        return std::nullopt;
     const FileContents contents = ReadFileHead(path.string(), SourceTextLimit + 1);
     if (contents.Status != FileStatus::Read) {
         manifestError(report, place, "make.unreadable", "ファイル「" + file + "」を読めません");
@@ -225,15 +234,7 @@ TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& repo
                              int height) {
         if (given.File.empty())
             return; // the manifest's error says so
-        std::error_code error;
-        const fs::path path = sourcePath(source, given.File);
-        if (!fs::exists(path, error))
-            manifestError(report, given.Place, "make.missing-file",
-                          "ファイル「" + given.File + "」がありません");
-        else if (!fs::is_regular_file(path, error))
-            manifestError(report, given.Place, "make.not-a-file",
-                          "「" + given.File + "」はファイルではありません");
-        else
+        if (isSourceFile(sourcePath(source, given.File), given.File, given.Place, report))
             jobs.push_back({&given, dataName(name), width, height, {}, {}, {}});
     };
     picture(manifest.Opening, OpeningPicture, Places::Opening.Width, Places::Opening.Height);
