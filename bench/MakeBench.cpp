@@ -4,11 +4,13 @@
 // its opening a photograph of 8000 × 8000 as PNG (plain and interlaced),
 // JPEG, WebP, BMP and GIF. Each run is a
 // child process; its wall time is the iteration's time and its peak memory
-// (ru_maxrss) the counter peak_MiB.
+// (ru_maxrss) the counter peak_MiB. And the manifest's reader on one table of
+// many keys, whose time should grow with the keys' number, no faster.
 //
 //   make_bench [benchmark options]
 #include "CubeGif.h"
 #include "InterlacedPng.h"
+#include "Toml.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -129,6 +131,16 @@ void runMake(benchmark::State& state, const fs::path& source) {
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024;
 }
 
+// A table of `state.range(0)` keys, each its own.
+void readManyKeys(benchmark::State& state) {
+    std::string toml = "[t]\n";
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        toml += "key" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseToml(toml));
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +172,11 @@ int main(int argc, char** argv) {
     waitpid(painter, &painted, 0);
     if (!WIFEXITED(painted) || WEXITSTATUS(painted) != 0)
         throw std::runtime_error("cannot draw the benchmark's pictures");
+    benchmark::RegisterBenchmark("Toml/KeysInOneTable", readManyKeys)
+        ->RangeMultiplier(10)
+        ->Range(1000, 100000)
+        ->Unit(benchmark::kMillisecond)
+        ->Complexity();
     benchmark::RegisterBenchmark("KomaMake/SampleAsItIs",
                                  [&](benchmark::State& state) { runMake(state, sample); })
         ->UseManualTime()

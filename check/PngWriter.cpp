@@ -29,12 +29,12 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
 
 std::string EncodePng(const TBitmap& bitmap, std::uint64_t maxRowBytes) {
     const int width = bitmap.Width(), height = bitmap.Height();
-    const std::uint64_t rowBytes = PngRowBytes(std::uint64_t(width), std::uint64_t(height));
-    if (bitmap.Empty() || rowBytes > maxRowBytes)
+    const std::uint64_t totalRowBytes = PngRowBytes(std::uint64_t(width), std::uint64_t(height));
+    if (bitmap.Empty() || totalRowBytes > maxRowBytes)
         throw std::length_error("no PNG for a picture of that size");
 
     std::string rows;
-    rows.reserve(static_cast<std::size_t>(rowBytes));
+    rows.reserve(static_cast<std::size_t>(totalRowBytes));
     for (int y = 0; y < height; ++y) {
         rows.push_back(0); // filter type None
         for (int x = 0; x < width; ++x) {

@@ -50,19 +50,28 @@ void manifestError(TCheckReport& report, const TManifestPlace& place, const char
     report.Add({TSeverity::Error, kind, ManifestName, place.Line, place.Column, message});
 }
 
-// The file's bytes, or an error at the place that names it.
-std::optional<std::string> readSource(const std::string& source, const std::string& file,
-                                      const TManifestPlace& place, TCheckReport& report) {
+// Whether the source has `file` as a file; if not, an error at the place that
+// names it.
+bool isSourceFile(const fs::path& path, const std::string& file, const TManifestPlace& place,
+                  TCheckReport& report) {
     std::error_code error;
-    const fs::path path = sourcePath(source, file);
     if (!fs::exists(path, error)) {
         manifestError(report, place, "make.missing-file", "ファイル「" + file + "」がありません");
-        return std::nullopt;
+        return false;
     }
     if (!fs::is_regular_file(path, error)) {
         manifestError(report, place, "make.not-a-file", "「" + file + "」はファイルではありません");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+// The file's bytes, or an error at the place that names it.
+std::optional<std::string> readSource(const std::string& source, const std::string& file,
+                                      const TManifestPlace& place, TCheckReport& report) {
+    const fs::path path = sourcePath(source, file);
+    if (!isSourceFile(path, file, place, report))
+        return std::nullopt;
     const FileContents contents = ReadFileHead(path.string(), SourceTextLimit + 1);
     if (contents.Status != FileStatus::Read) {
         manifestError(report, place, "make.unreadable", "ファイル「" + file + "」を読めません");
@@ -87,7 +96,7 @@ struct TPictureJob {
 
 // The pictures already right are taken and the rest made GIFs read back on
 // this thread, the bitmaps' thread; only the reductions run on several.
-void makePictures(std::vector<TPictureJob>& jobs, const std::string& source) {
+void makePictures(std::vector<TPictureJob>& jobs, const std::string& source, unsigned threads) {
     std::vector<TPictureJob*> reduce;
     for (TPictureJob& job : jobs) {
         const std::string path = sourcePath(source, job.Source->File).string();
@@ -111,7 +120,8 @@ void makePictures(std::vector<TPictureJob>& jobs, const std::string& source) {
             }
         }
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    if (threads == 0)
+        threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::jthread> pool;
     for (unsigned t = 1; t < std::min<std::size_t>(threads, reduce.size()); ++t)
         pool.emplace_back(work);
@@ -228,7 +238,8 @@ std::string MakeSettings(const TManifest& manifest, TCheckReport& report) {
     return crlf;
 }
 
-TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& report) {
+TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& report,
+                                   unsigned threads) {
     const int before = report.Count(TSeverity::Error);
     const FileContents text =
         ReadFileHead((fs::path(source) / ManifestName).string(), SourceTextLimit + 1);
@@ -246,15 +257,7 @@ TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& repo
                              int height) {
         if (given.File.empty())
             return; // the manifest's error says so
-        std::error_code error;
-        const fs::path path = sourcePath(source, given.File);
-        if (!fs::exists(path, error))
-            manifestError(report, given.Place, "make.missing-file",
-                          "ファイル「" + given.File + "」がありません");
-        else if (!fs::is_regular_file(path, error))
-            manifestError(report, given.Place, "make.not-a-file",
-                          "「" + given.File + "」はファイルではありません");
-        else
+        if (isSourceFile(sourcePath(source, given.File), given.File, given.Place, report))
             jobs.push_back({&given, dataName(name), width, height, {}, {}, {}});
     };
     picture(manifest.Opening, OpeningPicture, Places::Opening.Width, Places::Opening.Height);
@@ -284,7 +287,7 @@ TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& repo
                     texts.emplace_back(dataName(name), std::move(*converted));
         }
     }
-    makePictures(jobs, source);
+    makePictures(jobs, source, threads);
     TCatalogueFiles files;
     files.emplace_back("Koma.ini", settings);
     for (TPictureJob& job : jobs) {
@@ -315,8 +318,8 @@ TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& repo
     return files;
 }
 
-void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
-                    const std::function<void(const fs::path&)>& finish) {
+std::string WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
+                           const std::function<void(const fs::path&)>& finish) {
     const fs::path target = fs::absolute(out).lexically_normal();
     const fs::path folder = target.has_filename() ? target : target.parent_path();
     std::error_code error;
@@ -324,20 +327,26 @@ void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
         throw std::runtime_error("出力先 " + folder.string() + " はフォルダーではありません");
     // Everything in OUT goes: only a catalogue folder, or a portable one, is
     // replaced, never a folder of other files given by mistake.
-    if (fs::is_directory(folder, error))
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
+    if (fs::is_directory(folder, error)) {
+        fs::directory_iterator entries(folder, error);
+        for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+            const std::string name = entries->path().filename().string();
             if (std::find(std::begin(ReplacedNames), std::end(ReplacedNames), name) ==
                 std::end(ReplacedNames))
                 throw std::runtime_error("出力先 " + folder.string() + " には「" + name +
                                          "」があり、カタログのフォルダーではありません。"
                                          "新しいフォルダーを指定してください");
         }
+        if (error)
+            throw std::runtime_error("出力先 " + folder.string() + " を読めません（" +
+                                     error.message() + "）");
+    }
     const std::string suffix = ".koma-make-" + std::to_string(getpid());
     const fs::path fresh = folder.parent_path() / ("." + folder.filename().string() + suffix);
     const fs::path old =
         folder.parent_path() / ("." + folder.filename().string() + suffix + "-old");
     fs::remove_all(fresh, error);
+    std::string leftOver;
     try {
         fs::create_directories(fresh / "Data");
         for (const auto& [name, bytes] : files) {
@@ -359,8 +368,10 @@ void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
                 fs::rename(old, folder);
             throw;
         }
-        if (replace)
-            fs::remove_all(old);
+        // OUT is whole by now: an earlier one that will not go is only left
+        // over, told as such.
+        if (replace && (fs::remove_all(old, error), error))
+            leftOver = "前の出力先を " + old.string() + " に残しました（" + error.message() + "）";
     } catch (const fs::filesystem_error& failure) {
         fs::remove_all(fresh, error);
         throw std::runtime_error("出力先 " + folder.string() + " に書けません（" +
@@ -369,21 +380,32 @@ void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
         fs::remove_all(fresh, error);
         throw;
     }
+    return leftOver;
 }
 
 bool MakeCatalogue(const std::string& source, const std::string& out, TCheckReport& report,
-                   const std::function<void(const fs::path&)>& finish) {
+                   const std::function<void(const fs::path&)>& finish, unsigned threads) {
     // Replacing OUT must never take the source with it.
-    std::error_code error;
-    const fs::path from = fs::weakly_canonical(fs::absolute(source), error);
-    const fs::path to = fs::weakly_canonical(fs::absolute(out), error);
+    const auto canonical = [](const std::string& path, const char* what) {
+        std::error_code error;
+        fs::path result = fs::absolute(path, error);
+        if (!error)
+            result = fs::weakly_canonical(result, error);
+        if (error)
+            throw std::runtime_error(what + path + " をたどれません（" + error.message() + "）");
+        return result;
+    };
+    const fs::path from = canonical(source, "素材フォルダー ");
+    const fs::path to = canonical(out, "出力先 ");
     const auto [mismatch, rest] = std::mismatch(to.begin(), to.end(), from.begin(), from.end());
     if (mismatch == to.end())
         throw std::runtime_error("出力先 " + to.string() + " は素材フォルダー " + from.string() +
                                  " を含みます");
-    const TCatalogueFiles files = MakeCatalogueFiles(source, report);
+    const TCatalogueFiles files = MakeCatalogueFiles(source, report, threads);
     if (files.empty())
         return false;
-    WriteCatalogue(files, out, finish);
+    const std::string leftOver = WriteCatalogue(files, out, finish);
+    if (!leftOver.empty())
+        report.Add({TSeverity::Warning, "make.left-over", "", 0, 0, leftOver});
     return true;
 }

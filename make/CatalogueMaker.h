@@ -34,9 +34,10 @@ std::string MakeSettings(const TManifest& manifest, TCheckReport& report);
 // picture that cannot be read, a text that is no UTF-8 or holds a character
 // that code page 932 cannot. Each picture reduced to 256 colours gets a note
 // of its quality (PSNR), a warning below LowQualityPsnr. Empty when there is
-// an error. Pictures are made on several threads; the files are the same
-// whatever their number.
-TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& report);
+// an error. Pictures are made on `threads` threads (0: as many as the
+// machine has, up to 8); the files are the same whatever their number.
+TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& report,
+                                   unsigned threads = 0);
 
 // Writes `files` into the folder `out` (a name of this file system): into a
 // new folder beside it first, which then takes `out`'s name, an earlier `out`
@@ -47,12 +48,17 @@ TCatalogueFiles MakeCatalogueFiles(const std::string& source, TCheckReport& repo
 // catalogue folder or a portable one holds (Koma.ini, Data, koma, koma.exe,
 // qt.conf, lib, README-fonts.txt), or when a file cannot be written; `out`
 // is then as it was. An exception of `finish` leaves `out` as it was too.
-void WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
-                    const std::function<void(const std::filesystem::path&)>& finish = {});
+// Returns what is left over, in Japanese, when the earlier `out` could not be
+// removed once the new one had its name (empty when nothing is).
+std::string WriteCatalogue(const TCatalogueFiles& files, const std::string& out,
+                           const std::function<void(const std::filesystem::path&)>& finish = {});
 
 // MakeCatalogueFiles, then WriteCatalogue when the source holds no error:
 // true when `out` was written. Nothing is written when there is an error.
+// An earlier `out` left over is a warning in `report`.
 // Throws std::runtime_error, before anything is read, when `out` is
-// `source` or a folder above it, and as WriteCatalogue does.
+// `source` or a folder above it or when either name cannot be followed, and
+// as WriteCatalogue does.
 bool MakeCatalogue(const std::string& source, const std::string& out, TCheckReport& report,
-                   const std::function<void(const std::filesystem::path&)>& finish = {});
+                   const std::function<void(const std::filesystem::path&)>& finish = {},
+                   unsigned threads = 0);

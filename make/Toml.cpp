@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <set>
+#include <unordered_map>
 
 const TTomlValue* TTomlValue::Find(std::string_view key) const {
     for (const auto& [name, value] : Entries)
@@ -13,6 +14,14 @@ const TTomlValue* TTomlValue::Find(std::string_view key) const {
 }
 
 namespace {
+
+// How deeply arrays and inline tables may nest. A manifest needs two or three
+// levels; the limit keeps a file of nothing but "[" from exhausting the stack.
+constexpr int maxNesting = 32;
+
+// The names a table has taken, each with its place among the table's entries,
+// so that a second one is found without a search through them.
+using TNames = std::unordered_map<std::string, std::size_t>;
 
 bool isBareKeyChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -29,6 +38,7 @@ public:
         root.Line = 1;
         root.Column = 1;
         TTomlValue* current = &root;
+        TNames currentNames;
         while (!atEnd()) {
             skipBlanks();
             if (atEnd())
@@ -37,10 +47,12 @@ public:
                 endOfLine();
                 continue;
             }
-            if (peek() == '[')
+            if (peek() == '[') {
                 current = header(root);
-            else
-                keyValue(*current);
+                currentNames.clear();
+            } else {
+                keyValue(*current, current == &root ? rootNames_ : currentNames);
+            }
             endOfLine();
         }
         return root;
@@ -140,10 +152,9 @@ private:
         expect(']', "表の見出し");
         if (array)
             expect(']', "表の配列の見出し");
-        TTomlValue* existing = nullptr;
-        for (auto& [entry, value] : root.Entries)
-            if (entry == name)
-                existing = &value;
+        const auto taken = rootNames_.find(name);
+        TTomlValue* existing =
+            taken == rootNames_.end() ? nullptr : &root.Entries[taken->second].second;
         TTomlValue table;
         table.What = TTomlValue::Table;
         table.Line = line;
@@ -154,6 +165,7 @@ private:
                 list.What = TTomlValue::Array;
                 list.Line = line;
                 list.Column = column;
+                rootNames_.emplace(name, root.Entries.size());
                 root.Entries.emplace_back(name, std::move(list));
                 existing = &root.Entries.back().second;
             } else if (existing->What != TTomlValue::Array || !arrayOfTables_.contains(name)) {
@@ -165,11 +177,13 @@ private:
         }
         if (existing != nullptr)
             throw TTomlError(line, column, "「" + name + "」はすでに定義されています");
+        rootNames_.emplace(name, root.Entries.size());
         root.Entries.emplace_back(name, std::move(table));
         return &root.Entries.back().second;
     }
 
-    void keyValue(TTomlValue& table) {
+    // `names` holds the keys `table` already has.
+    void keyValue(TTomlValue& table, TNames& names) {
         const int line = line_, column = column_;
         const std::string name = key();
         expect('=', "キーと値の間");
@@ -177,7 +191,7 @@ private:
         TTomlValue item = value();
         item.KeyLine = line;
         item.KeyColumn = column;
-        if (table.Find(name) != nullptr)
+        if (!names.emplace(name, table.Entries.size()).second)
             throw TTomlError(line, column, "キー「" + name + "」が二度あります");
         table.Entries.emplace_back(name, std::move(item));
     }
@@ -189,11 +203,16 @@ private:
         const char c = peek();
         if (c == '"' || c == '\'')
             result.Text = string(c);
-        else if (c == '[')
-            array(result);
-        else if (c == '{')
-            inlineTable(result);
-        else if (c == 't' || c == 'f')
+        else if (c == '[' || c == '{') {
+            if (nesting_ == maxNesting)
+                fail("配列とインライン表の入れ子は " + std::to_string(maxNesting) + " 段までです");
+            ++nesting_;
+            if (c == '[')
+                array(result);
+            else
+                inlineTable(result);
+            --nesting_;
+        } else if (c == 't' || c == 'f')
             boolean(result);
         else if (c == '+' || c == '-' || (c >= '0' && c <= '9'))
             integer(result);
@@ -370,9 +389,10 @@ private:
             advance();
             return;
         }
+        TNames names;
         for (;;) {
             skipBlanks();
-            keyValue(result);
+            keyValue(result, names);
             skipBlanks();
             if (peek() == ',') {
                 advance();
@@ -387,6 +407,8 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     int column_ = 1;
+    int nesting_ = 0; // arrays and inline tables open around the value being read
+    TNames rootNames_;
     std::set<std::string> arrayOfTables_;
 };
 

@@ -17,14 +17,17 @@
 #include "ProgramOptions.h"
 #include "SystemPaths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -59,18 +62,40 @@ void bundle(const fs::path& folder) {
     fs::copy_file(KOMA_VIEWER, folder / "koma");
     const fs::path made = folder.string() + "-bundle";
     fs::remove_all(made, error);
-    std::string command = std::string("'") + KOMA_BUNDLE_SCRIPT + "' '" + folder.string() + "' '" +
-                          made.string() + "'";
+    // The script runs with its arguments as they are, never through a shell:
+    // OUT's name may hold any character. What it prints goes to stderr, so
+    // that stdout holds the findings alone.
+    std::vector<std::string> arguments{KOMA_BUNDLE_SCRIPT, folder.string(), made.string()};
     if (fs::is_regular_file(KOMA_WINDOWS_VIEWER, error))
-        command += std::string(" '") + KOMA_WINDOWS_VIEWER + "'";
-    command += " >&2";
-    const int status = std::system(command.c_str());
-    if (status != 0 || !fs::is_directory(made, error)) {
+        arguments.emplace_back(KOMA_WINDOWS_VIEWER);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    pid_t child = 0;
+    int status = -1;
+    if (posix_spawn(&child, KOMA_BUNDLE_SCRIPT, &actions, nullptr, argv.data(), environ) == 0)
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    posix_spawn_file_actions_destroy(&actions);
+    const bool ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ran || !fs::is_directory(made, error)) {
         fs::remove_all(made, error);
         throw std::runtime_error("ポータブルフォルダーを作れません（bundle.sh が失敗しました）");
     }
-    fs::remove_all(folder);
-    fs::rename(made, folder);
+    // The catalogue's folder gives way to the portable one; should that fail,
+    // the portable one goes too, leaving nothing beside OUT.
+    fs::remove_all(folder, error);
+    if (!error)
+        fs::rename(made, folder, error);
+    if (error) {
+        const std::string cause = error.message();
+        fs::remove_all(made, error);
+        throw std::runtime_error("ポータブルフォルダーを作れません（" + cause + "）");
+    }
 }
 
 } // namespace

@@ -20,12 +20,16 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <random>
 #include <set>
 #include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -92,7 +96,8 @@ TEST(Make, SameSourceSameBytes) {
     guiApplication();
     TempDir folder;
     copySource(folder);
-    // A picture that is reduced, so that scaling and quantising run too.
+    // A picture that is reduced, in boxes of two sizes, so that scaling and
+    // quantising run too, on several threads.
     QImage photo(900, 700, QImage::Format_RGB32);
     std::mt19937 noise(7);
     for (int y = 0; y < photo.height(); ++y)
@@ -103,12 +108,15 @@ TEST(Make, SameSourceSameBytes) {
                                 ((x + y) * 255 / 1600) % 256));
     ASSERT_TRUE(photo.save(QString::fromStdString(systemPath(folder.path() / "source/photo.png"))));
     std::string toml = readFile(folder.path() / "source/catalogue.toml");
-    toml.replace(toml.find("pictures/C0101.gif"), 18, "photo.png");
+    for (const char* picture : {"pictures/C0101.gif", "pictures/C0102.gif", "pictures/C0103.gif",
+                                "pictures/C0104.gif", "pictures/Ph01.gif"})
+        toml.replace(toml.find(picture), std::string_view(picture).size(), "photo.png");
     folder.write("source/catalogue.toml", toml);
     const std::string source = systemPath(folder.path() / "source");
     TCheckReport first, second;
-    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "one"), first)) << errors(first);
-    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "two"), second));
+    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "one"), first, {}, 1))
+        << errors(first);
+    ASSERT_TRUE(MakeCatalogue(source, systemPath(folder.path() / "two"), second, {}, 8));
     EXPECT_TRUE(contents(folder.path() / "one") == contents(folder.path() / "two"));
     EXPECT_NE(readFile(folder.path() / "one/Data/C0101.gif"),
               readFile(fs::path(KOMA_DEMO_DIR) / "Data/C0101.gif"));
@@ -733,33 +741,52 @@ TEST(Toml, ValuesAsWritten) {
     ASSERT_EQ(root.Find("r")->Items.size(), 2u);
     EXPECT_FALSE(root.Find("r")->Items[1].Find("m")->Flag);
     EXPECT_EQ(root.Find("r")->Items[1].Line, 11);
+    // Arrays and inline tables nested as deeply as they may be.
+    std::string deep = "a = ";
+    for (int i = 0; i < 16; ++i)
+        deep += "[{b = ";
+    deep += "1";
+    for (int i = 0; i < 16; ++i)
+        deep += "}]";
+    const TTomlValue nested = ParseToml(deep + "\n");
+    const TTomlValue* inner = nested.Find("a");
+    for (int i = 0; i < 16; ++i)
+        inner = inner->Items.at(0).Find("b");
+    EXPECT_EQ(inner->Number, 1);
 }
 
 TEST(Toml, MistakesAtTheirPlace) {
     struct Case {
-        const char* text;
+        std::string text;
         int line, column;
     } cases[] = {
-        {"a = 1\nb = \n", 2, 5},             // no value
-        {"a = 1 2\n", 1, 7},                 // more after the value
-        {"a.b = 1\n", 1, 2},                 // a dotted key
-        {"\"a\" = 1\n", 1, 1},               // a quoted key
-        {"a = 1\na = 2\n", 2, 1},            // a key twice
-        {"[t]\n[t]\n", 2, 1},                // a table twice
-        {"a = 1\n[a]\n", 2, 1},              // a table over a key
-        {"a = \"x\n", 1, 7},                 // a string not closed
-        {"a = \"\\q\"\n", 1, 7},             // an unknown escape
-        {"a = \"\"\"x\"\"\"\n", 1, 6},       // a multi-line string
-        {"a = 1.5\n", 1, 6},                 // a float
-        {"a = 0x10\n", 1, 6},                // hexadecimal
-        {"a = 012\n", 1, 5},                 // a leading zero
-        {"a = 1__0\n", 1, 7},                // two underscores
-        {"a = 9223372036854775808\n", 1, 5}, // one past the largest
-        {"a = [1 2]\n", 1, 8},               // no comma
-        {"a = tru\n", 1, 5},                 // not a boolean
-        {"a = \"\xC3\x28\"\n", 1, 6},        // no UTF-8
-        {"a = 1\rb = 2\n", 1, 7},            // a lone CR
-        {"[t\n", 1, 3},                      // a header not closed
+        {"a = 1\nb = \n", 2, 5},                // no value
+        {"a = 1 2\n", 1, 7},                    // more after the value
+        {"a.b = 1\n", 1, 2},                    // a dotted key
+        {"\"a\" = 1\n", 1, 1},                  // a quoted key
+        {"a = 1\na = 2\n", 2, 1},               // a key twice
+        {"[[t]]\na = 1\nb = 2\na = 3\n", 4, 1}, // a key twice in a table
+        {"a = {b = 1, b = 2}\n", 1, 13},        // a key twice in an inline table
+        {"[t]\n[t]\n", 2, 1},                   // a table twice
+        {"a = 1\n[a]\n", 2, 1},                 // a table over a key
+        {"a = \"x\n", 1, 7},                    // a string not closed
+        {"a = \"\\q\"\n", 1, 7},                // an unknown escape
+        {"a = \"\"\"x\"\"\"\n", 1, 6},          // a multi-line string
+        {"a = 1.5\n", 1, 6},                    // a float
+        {"a = 0x10\n", 1, 6},                   // hexadecimal
+        {"a = 012\n", 1, 5},                    // a leading zero
+        {"a = 1__0\n", 1, 7},                   // two underscores
+        {"a = 9223372036854775808\n", 1, 5},    // one past the largest
+        {"a = [1 2]\n", 1, 8},                  // no comma
+        {"a = tru\n", 1, 5},                    // not a boolean
+        {"a = \"\xC3\x28\"\n", 1, 6},           // no UTF-8
+        {"a = 1\rb = 2\n", 1, 7},               // a lone CR
+        {"[t\n", 1, 3},                         // a header not closed
+        // Nested one level too deep, and far too deep, both at the first
+        // opening past the limit.
+        {"a = " + std::string(33, '[') + std::string(33, ']') + "\n", 1, 37},
+        {"a = {b = " + std::string(31, '[') + "{c = 1}" + std::string(31, ']') + "}\n", 1, 41},
+        {"title = " + std::string(200000, '['), 1, 41},
     };
     for (const Case& c : cases) {
         try {
@@ -965,6 +992,38 @@ TEST(WriteCatalogue, AFolderOfOtherFilesIsNotReplaced) {
                   {"out/Koma.ini", "earlier"}, {"out/holiday.jpg", "a photograph"}}));
 }
 
+// Makes the file at `path` immutable, or not: not even root removes it then.
+bool setImmutable(const fs::path& path, bool on) {
+    const int file = open(path.c_str(), O_RDONLY);
+    if (file < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+    close(file);
+    return done;
+}
+
+TEST(WriteCatalogue, AnEarlierOutThatWillNotGoIsLeftOverAndTheNewOneStands) {
+    TempDir folder;
+    const fs::path stuck = folder.write("out/Data/Buy01.txt", "earlier");
+    if (!setImmutable(stuck, true))
+        GTEST_SKIP() << "no immutable files here (FS_IOC_SETFLAGS needs CAP_LINUX_IMMUTABLE)";
+    std::string leftOver;
+    EXPECT_NO_THROW(leftOver =
+                        WriteCatalogue({{"Koma.ini", "new"}}, systemPath(folder.path() / "out")));
+    fs::path old;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        if (entry.path().filename() != "out")
+            old = entry.path();
+    ASSERT_FALSE(old.empty());
+    EXPECT_TRUE(setImmutable(old / "Data/Buy01.txt", false));
+    EXPECT_NE(leftOver.find(old.string()), std::string::npos) << leftOver;
+    EXPECT_EQ(contents(folder.path() / "out"),
+              (std::vector<std::pair<std::string, std::string>>{{"Koma.ini", "new"}}));
+}
+
 TEST(MakeCatalogue, AnOutThatHoldsTheSourceIsRefusedBeforeAnythingIsRead) {
     TempDir folder;
     folder.write("source/catalogue.toml", "not even TOML");
@@ -977,6 +1036,25 @@ TEST(MakeCatalogue, AnOutThatHoldsTheSourceIsRefusedBeforeAnythingIsRead) {
         EXPECT_TRUE(report.Findings().empty());
     }
     EXPECT_EQ(readFile(folder.path() / "source/catalogue.toml"), "not even TOML");
+}
+
+TEST(MakeCatalogue, AnOutThatCannotBeFollowedIsRefusedForItsCause) {
+    TempDir folder;
+    folder.write("source/catalogue.toml", "not even TOML");
+    // A name longer than any file system's.
+    const std::string out = systemPath(folder.path() / std::string(300, 'x'));
+    TCheckReport report;
+    try {
+        MakeCatalogue(systemPath(folder.path() / "source"), out, report);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(out + " をたどれません"), std::string::npos) << message;
+        EXPECT_NE(message.find(std::make_error_code(std::errc::filename_too_long).message()),
+                  std::string::npos)
+            << message;
+    }
+    EXPECT_TRUE(report.Findings().empty());
 }
 
 } // namespace
