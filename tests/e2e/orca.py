@@ -7,7 +7,8 @@ accessibility bus is up:
     orca.py KOMA      the viewer, on the sample catalogue beside it
 
 It starts Orca with a debug file, whose "SPEECH OUTPUT" lines are what Orca
-speaks, then the viewer, and goes through STEPS: each sends its keys and
+speaks, then the viewer, and goes through STEPS: each presses a button as a
+screen reader's user does (its "Press" action) or sends its keys, and
 waits until Orca has said as much as the step expects and then stays quiet
 for a moment; what it said must be the step's lines, in order, each once.
 Orca's echo of the keys themselves is left out. Prints "ok: ..." or
@@ -22,6 +23,8 @@ import sys
 import tempfile
 import time
 from dataclasses import dataclass
+
+import pyatspi
 
 ORCA_READY_WITHIN = 30  # seconds from Orca's start to its first words
 HEARD_WITHIN = 10  # seconds for a step's lines to be heard
@@ -51,6 +54,10 @@ class Step:
     title: str
     keys: tuple[str, ...]  # xdotool's names, sent one call each ("KP_Add KP_Add": a double press)
     hear: tuple  # str or Starts, in the order Orca says them
+    # A button, by name, that a screen reader's user presses (its "Press"
+    # action) before the keys. Orca's own click is the mouse's, at the
+    # object's place, so the press goes beside Orca, through the bus.
+    press: str = ""
 
 
 # --- What a blind reader hears ------------------------------------------------
@@ -77,6 +84,11 @@ STEPS = (
     Step("Right turns the page", ("Right",), ("ページ 2 / 4",)),
     Step("Left turns it back", ("Left",), ("ページ 1 / 4",)),
     Step("Left at the first page says so", ("Left",), ("最初のページです",)),
+    Step("a screen reader's press on the arrow there says so too", (), ("最初のページです",),
+         press="前のページ"),
+    Step("a press on the next page's arrow turns the page", (), ("ページ 2 / 4",),
+         press="次のページ"),
+    Step("a press on the previous page's turns it back", (), ("ページ 1 / 4",), press="前のページ"),
     Step("Shift+Right: the next comic", ("shift+Right",), ("海辺のロボット、3/6、ページ 1 / 4",)),
     Step("Page Up: the one before", ("Prior",), ("ねこ探偵ミケ、2/6、ページ 1 / 4",)),
     Step("Shift+Left twice: the first comic, then its end", ("shift+Left", "shift+Left"),
@@ -170,6 +182,27 @@ sys.exit(launcher["main"]())
 """
 
 
+def press(pid, name):
+    """Runs the "Press" action of the showing push button of this name of
+    the program with this process id."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None or app.get_process_id() != pid:
+            continue
+        found = pyatspi.findDescendant(
+            app, lambda node: node.getRoleName() == "push button" and node.name == name
+            and node.getState().contains(pyatspi.STATE_SHOWING))
+        if found is None:
+            raise Failure(f"nothing to press: no push button {name!r}")
+        action = found.queryAction()
+        names = [action.getName(index) for index in range(action.nActions)]
+        if "Press" not in names:
+            raise Failure(f"{name!r} has no Press action: {names}")
+        action.doAction(names.index("Press"))
+        return
+    raise Failure("the viewer is not on the accessibility bus")
+
+
 class Orca:
     """Orca running with a debug file; what it said so far."""
 
@@ -245,6 +278,8 @@ def run(orca, koma):
     failures = 0
     walk = time.monotonic()
     for step in STEPS:
+        if step.press:
+            press(koma[0].pid, step.press)
         for keys in step.keys:
             subprocess.run(["xdotool", "key", "--clearmodifiers", *keys.split()], check=True,
                            timeout=10)
