@@ -32,8 +32,10 @@ QUIET = 0.6  # seconds without a word that end a step (Orca speaks within 0.2 s)
 
 # One utterance of Orca's debug file: presentations end in "'{", the echo of
 # a key in "' {" (its name and a blank), a line of flat review in "'[{" or,
-# read in a row, in "'None".
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)(?:\[?\{'established'|None)", re.DOTALL)
+# read in a row, in "'None". Say-all logs each piece of text as it hands it
+# to speech, with its object and offsets.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)(?:\[?\{'established'|None)"
+                    r"|DEFAULT SAY ALL: \[[^]]*\] '(.*?)' \(\d+-\d+, current", re.DOTALL)
 
 
 @dataclass(frozen=True)
@@ -147,6 +149,19 @@ STEPS = (
     Step("Enter acts on the button heard", ("Return",),
          (BUY_1,)),
     Step("Esc closes the panel", ("Escape",), ("通販の案内を閉じました",)),
+    # The story is a stop of its own, where Orca's say-all (KP + once) reads
+    # it from its start, sentence by sentence; its lines break as it shows.
+    Step("Tab focuses the story: its first line", ("Tab",),
+         ("あらすじ read only text.", "流れ星がよく降る小さな町で、見習.")),
+    Step("say-all reads it", ("KP_Add",), (
+        "流れ星がよく降る小さな町で、見習",
+        "い郵便屋のリコは今日も自転車を走",
+        "らせる。",
+        "ある夜、宛名のない手紙が",
+        "空から落ちてきた。",
+        "差出人を探し",
+        "て、リコの不思議な配達が始まる。",
+    )),
     Step("M: back on the selection screen, at its thumbnail", ("m",),
          (FRAME, "作品の選択.", "ねこ探偵ミケ push button.")),
     Step("Q asks the quit question there", ("q",),
@@ -220,8 +235,8 @@ class Orca:
             return []
         # The file indents the lines of a text after its first; a line of a
         # text is said with its line break.
-        return [(re.sub(r"\n {18}", "\n", found.group(1)).rstrip("\n"), found.group(2) == " ")
-                for found in SPOKEN.finditer(text)]
+        return [(re.sub(r"\n {18}", "\n", found.group(1) or found.group(3) or "").rstrip("\r\n"),
+                 found.group(2) == " ") for found in SPOKEN.finditer(text)]
 
     def stop(self):
         self.process.terminate()
