@@ -471,10 +471,13 @@ std::vector<Step> komaSteps() {
     const auto gone = [](LONG role, const wchar_t* name) {
         return Expect{.role = role, .name = name, .gone = true};
     };
+    // The sample catalogue gives each comic a spoken title.
+    const wchar_t* const titles[] = {L"星降る町の郵便屋", L"ねこ探偵ミケ",   L"海辺のロボット",
+                                     L"忍者学園の放課後", L"魔法使いの台所", L"宇宙食堂へようこそ"};
     std::vector<Expect> thumbnails;
-    for (int n = 1; n <= 6; ++n)
+    for (const wchar_t* title : titles)
         thumbnails.push_back({.role = button,
-                              .name = L"作品 " + std::to_wstring(n),
+                              .name = title,
                               .states = focusable,
                               .notStates = unavailable | invisible});
     thumbnails.push_back({.role = button,
@@ -494,7 +497,7 @@ std::vector<Step> komaSteps() {
         {"Enter skips the opening", key(VK_RETURN), thumbnails},
         {"Tab focuses the first thumbnail",
          key(VK_TAB),
-         {{.role = button, .name = L"作品 1", .states = focused, .raised = {EVENT_OBJECT_FOCUS}}}},
+         {{.role = button, .name = titles[0], .states = focused, .raised = {EVENT_OBJECT_FOCUS}}}},
         {"Enter opens comic 1",
          key(VK_RETURN),
          {
