@@ -138,7 +138,7 @@ constexpr char keyMapScreens[] = "キー操作\n"
                                  "　M・BackSpace：メニュー\n"
                                  "　Esc：通販を閉じる（閉じているときは終了）\n"
                                  "　Q：終了\n"
-                                 "　Tab・Shift+Tab：ボタンを選ぶ　Enter・Space：押す\n"
+                                 "　Tab・Shift+Tab：ボタンとあらすじを選ぶ　Enter・Space：押す\n"
                                  "\n";
 constexpr char keyMapZoom[] = "Ctrl++・Ctrl+-・Ctrl+0：拡大・縮小・元の大きさ\n"
                               "F11：全画面（もう一度で戻る）\n";

@@ -101,17 +101,6 @@ void TFrmMain::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift) {
         Key = vkNone;
     if (!control)
         return;
-    // A click on an arrow at its end does nothing; a listener hears why.
-    const struct {
-        const TControl* arrow;
-        const char* end;
-    } ends[] = {{BLeft, "最初のページです"},
-                {BRight, "最後のページです"},
-                {BLeftSkip, "最初の作品です"},
-                {BRightSkip, "最後の作品です"}};
-    for (const auto& [arrow, end] : ends)
-        if (control == arrow && control->Covered())
-            Accessibility::Announce(*this, fromUtf8(end));
     control->ClickAtCentre();
 }
 
@@ -161,17 +150,20 @@ void TFrmMain::LayoutViewer() {
     SetPlace(*BBuy, Places::Buy);
     BBuy->SetCursor(crHandPoint);
     BBuy->SetPicture(static_cast<TImage*>(PBBuy->Controls(0))->Picture());
-    // Each arrow and its disabled look over it.
+    // Each arrow and its disabled look over it; a press at its end does
+    // nothing, and a listener hears why.
     const struct {
         TCmprsBtn* arrow;
         TCompressedImage* disabled;
         const TPlace& place;
-    } arrows[] = {{BLeft, BLeftDis, Places::PreviousPage},
-                  {BRight, BRightDis, Places::NextPage},
-                  {BLeftSkip, BLeftSkipDis, Places::PreviousComic},
-                  {BRightSkip, BRightSkipDis, Places::NextComic}};
-    for (const auto& [arrow, disabled, place] : arrows) {
+        const char* end;
+    } arrows[] = {{BLeft, BLeftDis, Places::PreviousPage, "最初のページです"},
+                  {BRight, BRightDis, Places::NextPage, "最後のページです"},
+                  {BLeftSkip, BLeftSkipDis, Places::PreviousComic, "最初の作品です"},
+                  {BRightSkip, BRightSkipDis, Places::NextComic, "最後の作品です"}};
+    for (const auto& [arrow, disabled, place, end] : arrows) {
         SetPlace(*arrow, place);
+        arrow->SetAccessibleUnavailable(fromUtf8(end));
         arrow->SetCursor(crHandPoint);
         SetPlace(*disabled, place);
     }

@@ -288,6 +288,12 @@ void Announce(TForm& window, const std::string& text) {
         withdraw(window);
 }
 
+void PressedWhileCovered(TControl& control) {
+    TForm* window = control.ParentForm();
+    if (window && !control.AccessibleUnavailable().empty())
+        Announce(*window, control.AccessibleUnavailable());
+}
+
 std::string Description(const TControl& control) {
     const TForm* window = control.ParentForm();
     if (!window)

@@ -71,6 +71,10 @@ void Forget(TControl& control);
 // description; the other ways of telling (live regions, notifications) are
 // not all heard.
 void Announce(TForm& window, const std::string& text);
+// A key or a screen reader pressed `control` while it is covered, which does
+// nothing: its AccessibleUnavailable, if any, is announced, so that the press
+// is not met with silence.
+void PressedWhileCovered(TControl& control);
 // The window's sentence on the object that carries it, else empty.
 std::string Description(const TControl& control);
 // The window became the active one (`active`): its focus child, if any, is

@@ -179,8 +179,12 @@ void TControl::Click() {
 }
 
 void TControl::ClickAtCentre() {
-    if (!Showing() || Covered())
+    if (!Showing())
         return;
+    if (Covered()) {
+        Accessibility::PressedWhileCovered(*this);
+        return;
+    }
     const int x = Width() / 2;
     const int y = Height() / 2;
     MouseDown(mbLeft, {ssLeft}, x, y);

@@ -99,6 +99,11 @@ public:
     void SetAccessibleName(const std::string& name);
     TAccessibleRole AccessibleRole() const { return accessibleRole_; }
     void SetAccessibleRole(TAccessibleRole role);
+    // What a screen reader hears when a key or a screen reader presses the
+    // control while it is covered (an arrow at its end, whose press does
+    // nothing), in code page 932; empty for nothing.
+    const std::string& AccessibleUnavailable() const { return accessibleUnavailable_; }
+    void SetAccessibleUnavailable(const std::string& text) { accessibleUnavailable_ = text; }
     // The text a screen reader reads for a text role: the caption, or what a
     // text box holds.
     virtual std::string AccessibleText() const { return Caption(); }
@@ -129,7 +134,8 @@ public:
     virtual void Click();
     // What a left click at the control's centre does, for the keyboard and
     // screen readers: the press, the click and the release, unless the
-    // control is not showing or is covered.
+    // control is not showing or is covered; covered, its AccessibleUnavailable
+    // is announced instead.
     void ClickAtCentre();
     // The pointer-entered and pointer-left notifications. The default passes
     // them on to the parent, naming `control` (this control when it is the
@@ -168,6 +174,7 @@ private:
     TAlign align_ = alNone;
     std::string accessibleName_;
     TAccessibleRole accessibleRole_ = arNone;
+    std::string accessibleUnavailable_;
     bool tabStop_ = false;
     int tabOrder_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "MemoryWindowSystem.h"
 
+#include "Accessibility.h"
 #include "Bitmap.h"
 #include "Font.h"
 #include "Form.h"
@@ -501,4 +502,8 @@ void MemoryWindowSystem::PaintOffscreen(int width, int height,
 
 void MemoryWindowSystem::TellScreenReader(TControl& control, AccessibleChange change) {
     told_.push_back({&control, change});
+    if (change == AccessibleChange::Description) {
+        if (std::string text = Accessibility::Description(control); !text.empty())
+            described_.push_back(text);
+    }
 }

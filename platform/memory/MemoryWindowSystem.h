@@ -90,7 +90,13 @@ public:
     // What the controls asked of it.
     const std::vector<TMsgBoxRequest>& Boxes() const { return boxes_; }
     const std::vector<ToldScreenReader>& Told() const { return told_; }
-    void ForgetTold() { told_.clear(); }
+    // The descriptions a screen reader was told as they were made (the
+    // window's sentences), in order.
+    const std::vector<std::string>& Described() const { return described_; }
+    void ForgetTold() {
+        told_.clear();
+        described_.clear();
+    }
     double Scale() const { return scale_; }
     bool FullScreen() const { return fullScreen_; }
     TWinControl* Captured() const;
@@ -152,6 +158,7 @@ private:
     std::deque<TMsgBoxResult> answers_;
     std::vector<TMsgBoxRequest> boxes_;
     std::vector<ToldScreenReader> told_;
+    std::vector<std::string> described_;
     TRect whole_ = Bounds(0, 0, 1920, 1080);
     TRect available_ = Bounds(0, 0, 1920, 1040);
     TRect frame_{};

@@ -238,9 +238,13 @@ int AccessibleControl::characterCount() const {
     return static_cast<int>(content().size());
 }
 
+// The text has no attributes: one run over all of it. A screen reader splits
+// a line by the runs in it (by language), and reads an empty run as no text.
 QString AccessibleControl::attributes(int offset, int* startOffset, int* endOffset) const {
-    *startOffset = offset;
-    *endOffset = offset;
+    const int count = characterCount();
+    const bool within = offset >= 0 && offset <= count;
+    *startOffset = within ? 0 : -1;
+    *endOffset = within ? count : -1;
     return {};
 }
 

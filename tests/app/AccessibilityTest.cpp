@@ -251,10 +251,11 @@ const KeyRow keyRows[] = {
      {{Qt::Key_Tab}, {Qt::Key_Space}},
      []() -> TControl* { return FrmMain->BBuy; },
      {2, 1, shown, false, shown, ""}},
-    // Buy, menu, quit, then the arrows from left to right.
+    // Buy, the story, menu, quit, then the arrows from left to right.
     {"ViewerTabGoesInScreenOrder",
      Screen::Viewer,
      {{Qt::Key_Tab},
+      {Qt::Key_Tab},
       {Qt::Key_Tab},
       {Qt::Key_Tab},
       {Qt::Key_Tab},
@@ -270,7 +271,13 @@ const KeyRow keyRows[] = {
      {2, 1, shown, false, shown, ""}},
     {"ViewerEnterOnACoveredArrowDoesNothing",
      Screen::Viewer,
-     {{Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Return}},
+     {{Qt::Key_Tab},
+      {Qt::Key_Tab},
+      {Qt::Key_Tab},
+      {Qt::Key_Tab},
+      {Qt::Key_Tab},
+      {Qt::Key_Tab},
+      {Qt::Key_Return}},
      []() -> TControl* { return FrmMain->BLeft; },
      {2, 1, shown, false, false, ""}},
     {"ViewerQuestionMarkShowsTheKeys",
@@ -445,7 +452,7 @@ TEST_F(Screens, FocusMarkShowsFromTheFirstKeyUntilTheNextMousePress) {
     EXPECT_EQ(changedBesidesTheMarkOf(*FrmMain->BBuy, windowPixels(*FrmMain), mouseUsers), 0)
         << "the mark is back where the focus stayed";
     press({Qt::Key_Tab});
-    EXPECT_EQ(FrmMain->KeyFocus(), FrmMain->BSelect);
+    EXPECT_EQ(FrmMain->KeyFocus(), FrmMain->LStory);
     EXPECT_FALSE(windowPixels(*FrmMain) == mouseUsers) << "and the mark with the next key";
 }
 
@@ -459,9 +466,11 @@ TEST_F(Screens, FocusMarkIsErasedWhereTheFocusLeaves) {
         TControl* focus;
     } steps[] = {
         {{Qt::Key_Tab}, FrmMain->BBuy},
+        {{Qt::Key_Tab}, FrmMain->LStory},
         {{Qt::Key_Tab}, FrmMain->BSelect},
         {{Qt::Key_Tab}, FrmMain->BQuit},
         {{Qt::Key_Backtab, Qt::ShiftModifier}, FrmMain->BSelect},
+        {{Qt::Key_Backtab}, FrmMain->LStory},
         {{Qt::Key_Backtab}, FrmMain->BBuy},
     };
     for (const auto& step : steps) {
@@ -638,6 +647,44 @@ TEST_F(Screens, ComicsAreNamedByTheirSpokenTitles) {
         FrmMain->OpenComic(open.comic);
         EXPECT_EQ(Accessibility::Description(*FrmMain), fromUtf8(open.heard))
             << "kept for the hidden viewer to be presented with";
+    }
+}
+
+// The story is a stop of the keyboard, so that a screen reader's reading
+// from the focus reads it; Enter on it does nothing. Its text is one run
+// without attributes, at every offset in it: a screen reader reads a line by
+// the runs it holds.
+TEST_F(Screens, TheStoryIsAStopOfTheKeyboardReadAsOneRun) {
+    writeThreeComics(dir, {.settings = threeComics,
+                           .text = [](const std::string&, int) { return "ab\r\ncd\r\n"; }});
+    reach(Screen::Viewer);
+    press({Qt::Key_Tab});
+    press({Qt::Key_Tab});
+    ASSERT_EQ(FrmMain->KeyFocus(), FrmMain->LStory);
+    press({Qt::Key_Return});
+    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_FALSE(FrmMain->PBuy->Visible());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&widgetOf(*FrmMain));
+    QAccessibleInterface* story = nullptr;
+    for (int i = 0; i < window->childCount(); ++i)
+        if (window->child(i)->text(QAccessible::Name) == QString::fromUtf8("あらすじ"))
+            story = window->child(i);
+    ASSERT_NE(story, nullptr);
+    EXPECT_TRUE(story->state().focused);
+    QAccessibleTextInterface* text = story->textInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->text(0, text->characterCount()), QString("ab\r\ncd\r\n"));
+    const struct {
+        int offset;
+        int start;
+        int end;
+    } runs[] = {{0, 0, 8}, {3, 0, 8}, {7, 0, 8}, {8, 0, 8}, {-1, -1, -1}, {9, -1, -1}};
+    for (const auto& run : runs) {
+        int start = 0;
+        int end = 0;
+        EXPECT_EQ(text->attributes(run.offset, &start, &end), QString()) << run.offset;
+        EXPECT_EQ(start, run.start) << run.offset;
+        EXPECT_EQ(end, run.end) << run.offset;
     }
 }
 

@@ -7,7 +7,8 @@ accessibility bus is up:
     orca.py KOMA      the viewer, on the sample catalogue beside it
 
 It starts Orca with a debug file, whose "SPEECH OUTPUT" lines are what Orca
-speaks, then the viewer, and goes through STEPS: each sends its keys and
+speaks, then the viewer, and goes through STEPS: each presses a button as a
+screen reader's user does (its "Press" action) or sends its keys, and
 waits until Orca has said as much as the step expects and then stays quiet
 for a moment; what it said must be the step's lines, in order, each once.
 Orca's echo of the keys themselves is left out. Prints "ok: ..." or
@@ -23,14 +24,18 @@ import tempfile
 import time
 from dataclasses import dataclass
 
+import pyatspi
+
 ORCA_READY_WITHIN = 30  # seconds from Orca's start to its first words
 HEARD_WITHIN = 10  # seconds for a step's lines to be heard
 QUIET = 0.6  # seconds without a word that end a step (Orca speaks within 0.2 s)
 
 # One utterance of Orca's debug file: presentations end in "'{", the echo of
 # a key in "' {" (its name and a blank), a line of flat review in "'[{" or,
-# read in a row, in "'None".
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)(?:\[?\{'established'|None)", re.DOTALL)
+# read in a row, in "'None". Say-all logs each piece of text as it hands it
+# to speech, with its object and offsets.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)(?:\[?\{'established'|None)"
+                    r"|DEFAULT SAY ALL: \[[^]]*\] '(.*?)' \(\d+-\d+, current", re.DOTALL)
 
 
 @dataclass(frozen=True)
@@ -51,6 +56,10 @@ class Step:
     title: str
     keys: tuple[str, ...]  # xdotool's names, sent one call each ("KP_Add KP_Add": a double press)
     hear: tuple  # str or Starts, in the order Orca says them
+    # A button, by name, that a screen reader's user presses (its "Press"
+    # action) before the keys. Orca's own click is the mouse's, at the
+    # object's place, so the press goes beside Orca, through the bus.
+    press: str = ""
 
 
 # --- What a blind reader hears ------------------------------------------------
@@ -77,6 +86,11 @@ STEPS = (
     Step("Right turns the page", ("Right",), ("ページ 2 / 4",)),
     Step("Left turns it back", ("Left",), ("ページ 1 / 4",)),
     Step("Left at the first page says so", ("Left",), ("最初のページです",)),
+    Step("a screen reader's press on the arrow there says so too", (), ("最初のページです",),
+         press="前のページ"),
+    Step("a press on the next page's arrow turns the page", (), ("ページ 2 / 4",),
+         press="次のページ"),
+    Step("a press on the previous page's turns it back", (), ("ページ 1 / 4",), press="前のページ"),
     Step("Shift+Right: the next comic", ("shift+Right",), ("海辺のロボット、3/6、ページ 1 / 4",)),
     Step("Page Up: the one before", ("Prior",), ("ねこ探偵ミケ、2/6、ページ 1 / 4",)),
     Step("Shift+Left twice: the first comic, then its end", ("shift+Left", "shift+Left"),
@@ -135,6 +149,30 @@ STEPS = (
     Step("Enter acts on the button heard", ("Return",),
          (BUY_1,)),
     Step("Esc closes the panel", ("Escape",), ("通販の案内を閉じました",)),
+    # The story is a stop of its own, where Orca's say-all (KP + once) reads
+    # it from its start, sentence by sentence; its lines break as it shows.
+    Step("Tab focuses the story: its first line", ("Tab",),
+         ("あらすじ read only text.", "流れ星がよく降る小さな町で、見習.")),
+    Step("say-all reads it", ("KP_Add",), (
+        "流れ星がよく降る小さな町で、見習",
+        "い郵便屋のリコは今日も自転車を走",
+        "らせる。",
+        "ある夜、宛名のない手紙が",
+        "空から落ちてきた。",
+        "差出人を探し",
+        "て、リコの不思議な配達が始まる。",
+    )),
+    Step("Shift+Right with the focus there: the next comic", ("shift+Right",),
+         ("ねこ探偵ミケ、2/6、ページ 1 / 4",)),
+    Step("say-all there reads the new comic's story", ("KP_Add",), (
+        "商店街の三毛猫ミケは、町いちばん",
+        "の名探偵。",
+        "消えた魚、なくなった",
+        "鈴、夜中に鳴る鐘。",
+        "小さな事件を鋭",
+        "い鼻で解き明かす、ほのぼの推理コ",
+        "メディ。",
+    )),
     Step("M: back on the selection screen, at its thumbnail", ("m",),
          (FRAME, "作品の選択.", "ねこ探偵ミケ push button.")),
     Step("Q asks the quit question there", ("q",),
@@ -170,6 +208,27 @@ sys.exit(launcher["main"]())
 """
 
 
+def press(pid, name):
+    """Runs the "Press" action of the showing push button of this name of
+    the program with this process id."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None or app.get_process_id() != pid:
+            continue
+        found = pyatspi.findDescendant(
+            app, lambda node: node.getRoleName() == "push button" and node.name == name
+            and node.getState().contains(pyatspi.STATE_SHOWING))
+        if found is None:
+            raise Failure(f"nothing to press: no push button {name!r}")
+        action = found.queryAction()
+        names = [action.getName(index) for index in range(action.nActions)]
+        if "Press" not in names:
+            raise Failure(f"{name!r} has no Press action: {names}")
+        action.doAction(names.index("Press"))
+        return
+    raise Failure("the viewer is not on the accessibility bus")
+
+
 class Orca:
     """Orca running with a debug file; what it said so far."""
 
@@ -187,8 +246,8 @@ class Orca:
             return []
         # The file indents the lines of a text after its first; a line of a
         # text is said with its line break.
-        return [(re.sub(r"\n {18}", "\n", found.group(1)).rstrip("\n"), found.group(2) == " ")
-                for found in SPOKEN.finditer(text)]
+        return [(re.sub(r"\n {18}", "\n", found.group(1) or found.group(3) or "").rstrip("\r\n"),
+                 found.group(2) == " ") for found in SPOKEN.finditer(text)]
 
     def stop(self):
         self.process.terminate()
@@ -245,6 +304,8 @@ def run(orca, koma):
     failures = 0
     walk = time.monotonic()
     for step in STEPS:
+        if step.press:
+            press(koma[0].pid, step.press)
         for keys in step.keys:
             subprocess.run(["xdotool", "key", "--clearmodifiers", *keys.split()], check=True,
                            timeout=10)

@@ -310,4 +310,53 @@ TEST_F(ScreenReaderRules, APressIsAClickAtTheCentreUnlessTheMouseHoldsAControl) 
     EXPECT_TRUE(events.empty());
 }
 
+// A press on a covered control (an arrow under its disabled look) does
+// nothing, by a screen reader or by Enter on the focus alike; a listener
+// hears the control's sentence for it, if it has one, rather than silence.
+TEST_F(ScreenReaderRules, APressOnACoveredControlSaysWhyItDoesNothing) {
+    const std::vector<std::string> clicked{"down L 20,10", "click hidden", "up L 20,10"};
+    const struct {
+        const char* name;
+        bool covered;
+        std::string sentence;
+        std::vector<std::string> events;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"covered, with a sentence", true, "最初のページです"_sjis, {}, {"最初のページです"_sjis}},
+        {"covered, without one", true, "", {}, {}},
+        {"uncovered: the click, and nothing said", false, "最初のページです"_sjis, clicked, {}},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } presses[] = {
+        {"a screen reader's press", [&] { WindowEvents::ScreenReaderPress(*form->IProbe); }},
+        {"Enter on the focus",
+         [&] {
+             TKeyCode key = vkReturn;
+             form->KeyDown(key, {});
+         }},
+    };
+    form->SetKeyFocus(form->IProbe);
+    for (const auto& c : cases) {
+        auto* cover = new TImage(form);
+        cover->SetParent(form->PBack);
+        cover->SetBounds(20, 30, 40, 20);
+        cover->SetVisible(c.covered);
+        form->IProbe->SetAccessibleUnavailable(c.sentence);
+        for (const auto& press : presses) {
+            SCOPED_TRACE(std::string(c.name) + ", " + press.name);
+            events.clear();
+            windows().ForgetTold();
+            press.press();
+            EXPECT_EQ(events, c.events);
+            EXPECT_EQ(windows().Described(), c.heard);
+            EXPECT_EQ(Accessibility::Description(*form->IProbe), "") << "heard once, then gone";
+        }
+        delete cover;
+    }
+    form->IProbe->SetAccessibleUnavailable("");
+    form->SetKeyFocus(nullptr);
+}
+
 } // namespace
