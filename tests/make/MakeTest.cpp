@@ -1067,6 +1067,38 @@ TEST(MakePicture, TransparencyShowsTheBackground) {
     EXPECT_EQ(shown.Pixel(35, 10), (TRGBQuad{255, 0, 0, 0}));
 }
 
+// Around a GIF's first image its screen shows the GIF's background colour,
+// or the manifest's where that colour is the transparent one.
+TEST(MakePicture, AroundAGifsImageIsItsBackgroundColour) {
+    guiApplication();
+    TempDir folder;
+    TPictureSource source;
+    source.Background = {250, 250, 0};
+    const TRGBQuad red{0, 0, 200, 0}, blue{255, 0, 0, 0}, manifest{0, 250, 250, 0};
+    struct Case {
+        int transparent;
+        TRGBQuad around; // and the image's colour 0, at its corner
+        TRGBQuad image;  // its colour 1
+    };
+    for (const auto& [transparent, around, image] :
+         {Case{-1, red, blue}, Case{0, manifest, blue}, Case{1, red, manifest}}) {
+        GifPicture picture;
+        picture.width = 40;
+        picture.height = 20;
+        picture.globalColors = {{200, 0, 0}, {0, 0, 255}};
+        picture.frames.push_back(GifFrame{.left = 20, .width = 20, .height = 20});
+        picture.frames[0].pixels.assign(400, 1);
+        picture.frames[0].pixels[0] = 0;
+        picture.frames[0].control = GifControl{.transparentIndex = transparent};
+        const std::string path = folder.write("placed.gif", writeGif(picture));
+        TBitmap shown;
+        LoadGifBytes(MakePicture(path, source, 40, 20).Gif, shown);
+        EXPECT_EQ(shown.Pixel(5, 10), around) << transparent;
+        EXPECT_EQ(shown.Pixel(35, 10), image) << transparent;
+        EXPECT_EQ(shown.Pixel(20, 0), around) << transparent;
+    }
+}
+
 } // namespace
 
 namespace {
