@@ -1,6 +1,5 @@
 #include "PictureReading.h"
 
-#include "FileSystem.h"
 #include "PictureMaking.h"
 
 #include <QFile>
@@ -78,6 +77,14 @@ int reduced(int size, double reduction) {
     return std::max(1, static_cast<int>(std::ceil(size * reduction)));
 }
 
+// Refuses a picture of more than 2^20 pixels a side: a row of it would be
+// too large to hold.
+void tooLarge(const char* format, long long width, long long height) {
+    if (width > (1 << 20) || height > (1 << 20))
+        throw TPictureError(std::string(format) + " の大きさが " + std::to_string(width) + " × " +
+                            std::to_string(height) + " とあり、読める大きさを超えます");
+}
+
 // PNG -------------------------------------------------------------------
 
 struct TPngReader {
@@ -104,8 +111,12 @@ void readPng(std::FILE* file, TRgb background, const TPictureSink& sink) {
     if (setjmp(png_jmpbuf(reader.png)) != 0)
         throw broken("PNG");
     png_init_io(reader.png, file);
-    png_set_user_limits(reader.png, 1u << 20, 1u << 20);
+    // libpng's own limit would fail as a broken file would: the size is
+    // checked here instead, to say what is wrong.
+    png_set_user_limits(reader.png, 0x7fffffff, 0x7fffffff);
     png_read_info(reader.png, reader.info);
+    tooLarge("PNG", png_get_image_width(reader.png, reader.info),
+             png_get_image_height(reader.png, reader.info));
     const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
     png_set_strip_16(reader.png);
     png_set_packing(reader.png);
@@ -176,7 +187,8 @@ struct TChannel {
     std::uint8_t operator()(std::uint32_t pixel, std::uint8_t absent) const {
         if (Mask == 0)
             return absent;
-        return static_cast<std::uint8_t>(((pixel & Mask) >> Shift) * 255u / Largest);
+        // In 64 bits: a mask of more than 24 bits times 255 passes 32.
+        return static_cast<std::uint8_t>(std::uint64_t{(pixel & Mask) >> Shift} * 255u / Largest);
     }
 };
 
@@ -233,9 +245,10 @@ bool readBmp(std::FILE* file, TRgb background, const TPictureSink& sink) {
     }
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         throw broken("BMP");
-    if (width > (1 << 20) || height > (1 << 20))
+    if (width <= 0 || height == 0)
         throw TPictureError("BMP の大きさが " + std::to_string(width) + " × " +
-                            std::to_string(height) + " とあり、読める大きさを超えます");
+                            std::to_string(height) + " とあり、画像になりません");
+    tooLarge("BMP", width, height);
     std::vector<std::array<std::uint8_t, 3>> palette;
     if (bits <= 8) {
         const std::uint32_t most = 1u << bits;
@@ -287,7 +300,7 @@ struct TGifCloser {
 };
 
 // The first image of a GIF, a row at a time (an interlaced one in its
-// order); its transparent colour shows the background.
+// order); its transparent colour shows the manifest's background.
 void readGif(const std::string& path, TRgb background, const TPictureSink& sink) {
     int error = 0;
     const std::unique_ptr<GifFileType, TGifCloser> gif(DGifOpenFileName(path.c_str(), &error));
@@ -320,26 +333,51 @@ void readGif(const std::string& path, TRgb background, const TPictureSink& sink)
     const ColorMapObject* colours = image.ColorMap ? image.ColorMap : gif->SColorMap;
     if (colours == nullptr)
         throw broken("GIF");
-    sink.Size(image.Width, image.Height);
+    const auto colour = [&](int index, std::uint8_t* pixel) {
+        if (index == transparent || index >= colours->ColorCount) {
+            // An index beyond the colours shows as a transparent one does.
+            std::fill(pixel, pixel + 4, 0);
+        } else {
+            const GifColorType& chosen = colours->Colors[index];
+            pixel[0] = chosen.Red, pixel[1] = chosen.Green, pixel[2] = chosen.Blue;
+            pixel[3] = 255;
+        }
+    };
+    // The picture is the logical screen, the image at its place on it (the
+    // part beyond the screen cut off) and the background colour around it;
+    // a screen said to be empty is as large as the image reaches.
+    const int width = gif->SWidth > 0 ? gif->SWidth : image.Left + image.Width;
+    const int height = gif->SHeight > 0 ? gif->SHeight : image.Top + image.Height;
+    const int left = std::clamp(image.Left, 0, width);
+    const int right = std::clamp(image.Left + image.Width, left, width);
+    const int top = std::clamp(image.Top, 0, height);
+    const int bottom = std::clamp(image.Top + image.Height, top, height);
+    // A few bytes may claim a screen of 65535 × 65535 around one pixel: the
+    // background is bounded as a picture decoded whole would be.
+    const long long around = 1LL * width * height - 1LL * (right - left) * (bottom - top);
+    if (around > 1LL << 26)
+        throw TPictureError("GIF の画面が " + std::to_string(width) + " × " +
+                            std::to_string(height) + " とあり、画像の周りが広すぎて読めません");
+    sink.Size(width, height);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4);
+    std::array<std::uint8_t, 4> back{};
+    colour(gif->SBackGroundColor, back.data());
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
+        std::copy(back.begin(), back.end(), &rgba[x * 4]);
+    TRowsOut out(sink, background, width);
+    for (int y = 0; y < height; ++y)
+        if (y < top || y >= bottom)
+            out.row(y, rgba.data());
     std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width));
-    std::vector<std::uint8_t> rgba(line.size() * 4);
-    TRowsOut out(sink, background, image.Width);
     const auto row = [&](int y) {
         if (DGifGetLine(gif.get(), line.data(), image.Width) == GIF_ERROR)
             throw broken("GIF");
-        for (std::size_t x = 0; x < line.size(); ++x) {
-            const int index = line[x];
-            std::uint8_t* pixel = &rgba[x * 4];
-            if (index == transparent || index >= colours->ColorCount) {
-                // An index beyond the colours shows as a transparent one does.
-                std::fill(pixel, pixel + 4, 0);
-            } else {
-                const GifColorType& colour = colours->Colors[index];
-                pixel[0] = colour.Red, pixel[1] = colour.Green, pixel[2] = colour.Blue;
-                pixel[3] = 255;
-            }
-        }
-        out.row(y, rgba.data());
+        if (y + image.Top >= bottom)
+            return; // below the screen
+        for (int x = left; x < right; ++x)
+            colour(line[static_cast<std::size_t>(x - image.Left)],
+                   &rgba[static_cast<std::size_t>(x) * 4]);
+        out.row(y + image.Top, rgba.data());
     };
     if (image.Interlace) {
         for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
@@ -360,16 +398,27 @@ struct TWebpOutput {
 
 // A still WebP, decoded by libwebp at about the box's size; false for an
 // animated one, left to Qt.
-bool readWebp(const std::string& path, int width, int height, TFit fit, TRgb background,
+bool readWebp(std::FILE* file, int width, int height, TFit fit, TRgb background,
               const TPictureSink& sink) {
-    const FileContents contents = ReadWholeFile(path);
-    if (contents.Status != FileStatus::Read)
-        throw TPictureError("ファイルを読めません");
-    const auto* data = reinterpret_cast<const std::uint8_t*>(contents.Bytes.data());
+    // The file is read whole, as far as its RIFF header says it reaches
+    // (anything after is not the picture's), and no further than a limit.
+    std::uint8_t head[8] = {};
+    if (std::fread(head, 1, sizeof head, file) != sizeof head)
+        throw broken("WebP");
+    const std::uint64_t size = 8 + std::uint64_t{le(head + 4, 4)};
+    if (size > MaxWebpBytes)
+        throw TPictureError("WebP の大きさが " + std::to_string(size / (1024 * 1024)) +
+                            " MB とあり、読める " + std::to_string(MaxWebpBytes / (1024 * 1024)) +
+                            " MB を超えます");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::copy(std::begin(head), std::end(head), bytes.begin());
+    if (std::fread(bytes.data() + 8, 1, bytes.size() - 8, file) != bytes.size() - 8)
+        throw broken("WebP");
+    const std::uint8_t* data = bytes.data();
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
         throw TPictureError("WebP を読む準備ができません");
-    if (WebPGetFeatures(data, contents.Bytes.size(), &config.input) != VP8_STATUS_OK)
+    if (WebPGetFeatures(data, bytes.size(), &config.input) != VP8_STATUS_OK)
         throw broken("WebP");
     if (config.input.has_animation)
         return false;
@@ -381,7 +430,7 @@ bool readWebp(const std::string& path, int width, int height, TFit fit, TRgb bac
     }
     config.output.colorspace = MODE_RGBA;
     const TWebpOutput output{&config.output};
-    if (WebPDecode(data, contents.Bytes.size(), &config) != VP8_STATUS_OK)
+    if (WebPDecode(data, bytes.size(), &config) != VP8_STATUS_OK)
         throw broken("WebP");
     const WebPRGBABuffer& rgba = config.output.u.RGBA;
     sink.Size(config.output.width, config.output.height);
@@ -449,8 +498,7 @@ void ReadPicture(const std::string& path, int width, int height, TFit fit, TRgb 
         file.reset();
         return readGif(path, background, sink);
     } else if (got == 12 && head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "WEBP") {
-        file.reset();
-        if (readWebp(path, width, height, fit, background, sink))
+        if (readWebp(file.get(), width, height, fit, background, sink))
             return;
     }
     file.reset();

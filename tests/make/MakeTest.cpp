@@ -12,6 +12,7 @@
 #include "InterlacedPng.h"
 #include "Manifest.h"
 #include "PictureMaking.h"
+#include "PictureReading.h"
 #include "Previews.h"
 #include "TempDir.h"
 #include "Texts.h"
@@ -31,6 +32,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -521,6 +523,13 @@ std::string encoded(const std::string& format, const QImage& image) {
         return InterlacedPng(image);
     if (format == "gif" || format == "interlaced gif")
         return CubeGif(image, format != "gif");
+    // A first image smaller than the screen, within it; one that reaches
+    // beyond its right and bottom.
+    if (format == "placed gif")
+        return CubeGif(image.copy(0, 0, image.width() / 2, image.height() / 2), false, image.size(),
+                       QPoint(image.width() / 4, image.height() / 3));
+    if (format == "overhanging gif")
+        return CubeGif(image, false, image.size(), QPoint(image.width() / 3, image.height() / 4));
     if (format == "top-down bmp")
         return topDownBmp(image);
     if (format == "8-bit bmp")
@@ -553,8 +562,8 @@ TEST(MakePicture, EveryFormatMakesWhatItsWholeDecodeMakes) {
     for (const Case& row :
          {Case{"png", 0, 0}, Case{"interlaced png", 1, 0.01}, Case{"bmp", 0, 0},
           Case{"top-down bmp", 0, 0}, Case{"8-bit bmp", 0, 0}, Case{"32-bit bmp", 0, 0},
-          Case{"gif", 0, 0}, Case{"interlaced gif", 1, 0.01}, Case{"webp", 6, 0.5},
-          Case{"lossless webp", 6, 0.5}}) {
+          Case{"gif", 0, 0}, Case{"interlaced gif", 1, 0.01}, Case{"placed gif", 0, 0},
+          Case{"overhanging gif", 1, 0.01}, Case{"webp", 6, 0.5}, Case{"lossless webp", 6, 0.5}}) {
         const std::string path = folder.write("picture", encoded(row.format, picture));
         const QImage whole(QString::fromStdString(path));
         ASSERT_FALSE(whole.isNull()) << row.format;
@@ -648,6 +657,115 @@ TEST(MakePicture, ABmpWhoseHeaderCannotBeIsRefused) {
             EXPECT_NO_THROW(MakePicture(path, {}, 30, 20)) << name;
         else
             EXPECT_THROW(MakePicture(path, {}, 30, 20), TPictureError) << name;
+    }
+}
+
+// A header may say what cannot be read: each is refused saying what it says.
+TEST(MakePicture, AHeaderThatCannotBeReadIsRefusedSayingWhy) {
+    guiApplication();
+    TempDir folder;
+    const QImage picture = photograph(30, 20);
+    const auto with = [](std::string bytes, std::size_t at, std::uint32_t value, int size,
+                         bool bigEndian = false) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + static_cast<std::size_t>(i)] =
+                static_cast<char>(value >> (8 * (bigEndian ? size - 1 - i : i)));
+        return bytes;
+    };
+    // The PNG's width in its header, the header's checksum made again.
+    std::string png = with(qtEncoded(picture, "png"), 16, 2000000, 4, true);
+    png = with(
+        png, 29,
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)),
+        4, true);
+    const std::string webp = encoded("lossless webp", picture);
+    GifPicture screen;
+    screen.width = screen.height = 65535;
+    screen.globalColors = {{1, 2, 3}, {4, 5, 6}};
+    screen.frames.push_back(GifFrame{.left = 7, .top = 9, .width = 1, .height = 1, .pixels = {1}});
+    for (const auto& [name, bytes, said] :
+         std::vector<std::tuple<const char*, std::string, const char*>>{
+             {"a BMP of negative width",
+              with(encoded("8-bit bmp", picture), 18, static_cast<std::uint32_t>(-30), 4),
+              "BMP の大きさが -30 × 20 とあり、画像になりません"},
+             {"a PNG too wide", png, "PNG の大きさが 2000000 × 20 とあり、読める大きさを超えます"},
+             {"a GIF's screen far larger than its image", writeGif(screen),
+              "GIF の画面が 65535 × 65535 とあり、画像の周りが広すぎて読めません"},
+             {"a WebP larger than is read", with(webp, 4, 0xFFFFFFF0, 4),
+              "WebP の大きさが 4095 MB とあり、読める 256 MB を超えます"},
+             {"a WebP longer than its file", with(webp, 4, 0x100000, 4),
+              "WebP が壊れているか、途中で切れています"}}) {
+        try {
+            MakePicture(folder.write("bad", bytes), {}, 30, 20);
+            ADD_FAILURE() << name << ": no error";
+        } catch (const TPictureError& error) {
+            EXPECT_EQ(std::string(error.what()), said) << name;
+        }
+    }
+}
+
+// An interlaced image reaching below its GIF's screen loses the same rows as
+// one stored in order (Qt's reader, which draws its rows closer, is no
+// reference here).
+TEST(MakePicture, AnInterlacedGifBeyondItsScreenIsCutAsAPlainOneIs) {
+    guiApplication();
+    TempDir folder;
+    const QImage picture = photograph(60, 45);
+    const TPictureSource source;
+    std::vector<std::uint8_t> made[2];
+    for (const bool interlaced : {false, true})
+        made[interlaced] =
+            ReducePicture(folder.write("beyond.gif",
+                                       CubeGif(picture, interlaced, QSize(70, 50), QPoint(20, 15))),
+                          source, 70, 50)
+                .Scaled;
+    EXPECT_EQ(made[true], made[false]);
+}
+
+// A WebP is what its RIFF header says: bytes after it are no part of it.
+TEST(MakePicture, AWebpIsReadAsFarAsItsHeaderSays) {
+    guiApplication();
+    TempDir folder;
+    const std::string webp = encoded("lossless webp", photograph(30, 20));
+    const TPictureSource source;
+    const std::vector<std::uint8_t> alone =
+        ReducePicture(folder.write("alone", webp), source, 30, 20).Scaled;
+    const std::vector<std::uint8_t> followed =
+        ReducePicture(folder.write("followed", webp + std::string(100000, '\xFF')), source, 30, 20)
+            .Scaled;
+    EXPECT_EQ(followed, alone);
+}
+
+// A BMP's channels by their masks, of any width up to all 32 bits.
+TEST(MakePicture, ABmpsChannelOfAnyMaskGivesItsLevel) {
+    guiApplication();
+    TempDir folder;
+    struct Case {
+        std::uint32_t mask, pixel;
+        int red; // the other channels have no mask: 0
+    };
+    for (const Case& row : {Case{0xFFFFFFFF, 0x80808080, 128}, Case{0xFFFFFFFF, 0xFFFFFFFF, 255},
+                            Case{0xFF000000, 0x7F000000, 127}, Case{0x000000FF, 0xFFFFFF33, 51},
+                            Case{0x0000FFFF, 0x00008000, 127}, Case{0x00000001, 1, 255}}) {
+        // One pixel of 32 bits, its masks after a 40-byte header.
+        std::string bmp = "BM";
+        const auto put = [&](std::uint32_t value, int size) {
+            for (int i = 0; i < size; ++i)
+                bmp += static_cast<char>(value >> (8 * i));
+        };
+        put(14 + 40 + 12 + 4, 4), put(0, 4), put(14 + 40 + 12, 4);
+        put(40, 4), put(1, 4), put(1, 4), put(1, 2), put(32, 2), put(3, 4);
+        put(4, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+        put(row.mask, 4), put(0, 4), put(0, 4);
+        put(row.pixel, 4);
+        TPictureSource source;
+        source.Background = {9, 9, 9};
+        const std::vector<std::uint8_t> made =
+            ReducePicture(folder.write("one.bmp", bmp), source, 1, 1).Scaled;
+        ASSERT_EQ(made.size(), 4u);
+        EXPECT_EQ(std::vector<int>(made.begin(), made.begin() + 3),
+                  (std::vector<int>{row.red, 0, 0}))
+            << std::hex << row.mask << " " << row.pixel;
     }
 }
 
@@ -947,6 +1065,38 @@ TEST(MakePicture, TransparencyShowsTheBackground) {
     LoadGifBytes(MakePicture(path, source, 40, 20).Gif, shown);
     EXPECT_EQ(shown.Pixel(5, 10), (TRGBQuad{0, 250, 250, 0}));
     EXPECT_EQ(shown.Pixel(35, 10), (TRGBQuad{255, 0, 0, 0}));
+}
+
+// Around a GIF's first image its screen shows the GIF's background colour,
+// or the manifest's where that colour is the transparent one.
+TEST(MakePicture, AroundAGifsImageIsItsBackgroundColour) {
+    guiApplication();
+    TempDir folder;
+    TPictureSource source;
+    source.Background = {250, 250, 0};
+    const TRGBQuad red{0, 0, 200, 0}, blue{255, 0, 0, 0}, manifest{0, 250, 250, 0};
+    struct Case {
+        int transparent;
+        TRGBQuad around; // and the image's colour 0, at its corner
+        TRGBQuad image;  // its colour 1
+    };
+    for (const auto& [transparent, around, image] :
+         {Case{-1, red, blue}, Case{0, manifest, blue}, Case{1, red, manifest}}) {
+        GifPicture picture;
+        picture.width = 40;
+        picture.height = 20;
+        picture.globalColors = {{200, 0, 0}, {0, 0, 255}};
+        picture.frames.push_back(GifFrame{.left = 20, .width = 20, .height = 20});
+        picture.frames[0].pixels.assign(400, 1);
+        picture.frames[0].pixels[0] = 0;
+        picture.frames[0].control = GifControl{.transparentIndex = transparent};
+        const std::string path = folder.write("placed.gif", writeGif(picture));
+        TBitmap shown;
+        LoadGifBytes(MakePicture(path, source, 40, 20).Gif, shown);
+        EXPECT_EQ(shown.Pixel(5, 10), around) << transparent;
+        EXPECT_EQ(shown.Pixel(35, 10), image) << transparent;
+        EXPECT_EQ(shown.Pixel(20, 0), around) << transparent;
+    }
 }
 
 } // namespace
