@@ -291,8 +291,10 @@ TEST(Win32Scale, EachPixelMapsToItsDevicePixelsAndBack) {
         const TRect everything = scale.Covering(TRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX});
         EXPECT_LE(everything.Left, everything.Right);
         EXPECT_LE(everything.Top, everything.Bottom);
-        EXPECT_LE(scale.FromDevice(INT_MAX - 1), scale.FromDevice(INT_MAX));
+        EXPECT_LT(scale.FromDevice(INT_MIN), 0);
         EXPECT_LE(scale.FromDevice(INT_MIN), scale.FromDevice(INT_MIN + 1));
+        EXPECT_GT(scale.FromDevice(INT_MAX - 1), 0);
+        EXPECT_LE(scale.FromDevice(INT_MAX - 1), scale.FromDevice(INT_MAX));
 
         const TRect left = scale.ToDevice(TRect{3, 5, 201, 9});
         const TRect right = scale.ToDevice(TRect{201, 5, 260, 9});
