@@ -3,7 +3,8 @@
 // out and paint in the platform's pixels; the windows, the screen and the
 // mouse are in device pixels. A rectangle maps edge by edge, each edge to the
 // nearest device pixel, so that rectangles that meet still meet and none
-// overlap; a device pixel maps back to the platform's pixel it lies in.
+// overlap; a device pixel maps back to the platform's pixel it lies in. An
+// edge that would lie beyond the range of int stops at its end.
 #pragma once
 
 #include "Types.h"
@@ -25,4 +26,8 @@ struct DeviceScale {
     TPoint FromDevice(TPoint point) const;
     // The platform's pixels that cover the device pixels of `rect`.
     TRect Covering(const TRect& rect) const;
+
+private:
+    // The device pixel of `value` before it is held to the range of int.
+    long long unclampedDevice(long long value) const;
 };

@@ -24,9 +24,11 @@
 #include "Win32WindowSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <oleacc.h>
 #include <string>
@@ -204,27 +206,120 @@ void twoPixels(TBitmap& picture, TRGBQuad left, TRGBQuad right) {
     picture.Changed();
 }
 
+// A scale's factor with the fraction it is, so that the device pixel a
+// coordinate belongs at can be worked out in whole numbers: the nearest, a
+// half going up on either side of the origin, before int's range holds it.
+struct ExactFactor {
+    double Factor;
+    long long Numerator;
+    long long Denominator;
+
+    long long Device(long long value) const {
+        const long long twice = 2 * value * Numerator + Denominator;
+        const long long below = 2 * Denominator;
+        return twice / below - (twice % below < 0 ? 1 : 0);
+    }
+    bool InRange(long long value) const {
+        const long long device = Device(value);
+        return device >= INT_MIN && device <= INT_MAX;
+    }
+};
+
+// At 3/4 (a display of 72 dots an inch) device pixels near int's ends belong
+// to pixels beyond it.
+const ExactFactor exactFactors[] = {{1.0, 1, 1}, {1.25, 5, 4}, {1.5, 3, 2}, {1.75, 7, 4},
+                                    {2.0, 2, 1}, {2.5, 5, 2},  {3.0, 3, 1}, {0.75, 3, 4}};
+
+// Coordinates about the origin on both sides, at both ends of int, and about
+// those beyond which `exact` takes a coordinate past int's range.
+std::vector<int> coordinatesToMap(const ExactFactor& exact) {
+    std::vector<int> values{2000000000, -2000000000, INT_MIN + 50};
+    for (int x = -40; x <= 40; ++x)
+        values.push_back(x);
+    for (int step = 0; step < 4; ++step) {
+        values.push_back(INT_MIN + step);
+        values.push_back(INT_MAX - 1 - step);
+    }
+    for (const long long end : {static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)}) {
+        const long long last = end * exact.Denominator / exact.Numerator;
+        for (long long x = last - 3; x <= last + 3; ++x)
+            if (x >= INT_MIN && x < INT_MAX)
+                values.push_back(static_cast<int>(x));
+    }
+    return values;
+}
+
 // Every platform's pixel maps to the device pixels from its left edge's,
-// rounded, to the next one's, and each of those maps back to it; rectangles
-// that meet still meet.
+// rounded, to the next one's, and each of those maps back to it, on either
+// side of the origin and out to int's ends; rectangles that meet still meet,
+// none comes out inverted, and one within range maps back to itself.
 TEST(Win32Scale, EachPixelMapsToItsDevicePixelsAndBack) {
-    for (const double factor : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
-        SCOPED_TRACE(factor);
-        const DeviceScale scale{factor};
-        for (int x = -3; x < 40; ++x) {
+    for (const ExactFactor& exact : exactFactors) {
+        SCOPED_TRACE(exact.Factor);
+        const DeviceScale scale{exact.Factor};
+        for (const int x : coordinatesToMap(exact)) {
             const int from = scale.ToDevice(x);
             const int to = scale.ToDevice(x + 1);
-            EXPECT_GE(to - from, static_cast<int>(factor)) << x;
-            EXPECT_LE(to - from, static_cast<int>(factor) + 1) << x;
-            for (int device = from; device < to && x >= 0; ++device)
-                EXPECT_EQ(scale.FromDevice(device), x) << x << " " << device;
+            EXPECT_EQ(from, ClampedToInt(exact.Device(x))) << x;
+            EXPECT_EQ(to, ClampedToInt(exact.Device(x + 1LL))) << x;
+            if (exact.InRange(x) && exact.InRange(x + 1LL)) {
+                EXPECT_GE(to - from, static_cast<int>(exact.Factor)) << x;
+                EXPECT_LE(to - from, static_cast<int>(exact.Factor) + 1) << x;
+            }
+            for (long long device = from; device < to; ++device)
+                EXPECT_EQ(scale.FromDevice(static_cast<int>(device)), x) << x << " " << device;
         }
+
+        const int edges[] = {INT_MIN,    INT_MIN + 1, -2000000000, -1431655766, -1431655765,
+                             -858993459, -201,        -3,          -1,          0,
+                             1,          2,           201,         858993459,   1431655765,
+                             1431655766, 2000000000,  INT_MAX - 1, INT_MAX};
+        for (std::size_t i = 0; i + 2 < std::size(edges); ++i) {
+            const int a = edges[i], b = edges[i + 1], c = edges[i + 2];
+            SCOPED_TRACE(testing::Message() << a << " " << b << " " << c);
+            const TRect first = scale.ToDevice(TRect{a, a, b, b});
+            const TRect second = scale.ToDevice(TRect{b, b, c, c});
+            EXPECT_LE(first.Left, first.Right);
+            EXPECT_LE(first.Top, first.Bottom);
+            EXPECT_EQ(first.Right, second.Left);
+            EXPECT_EQ(first.Bottom, second.Top);
+            EXPECT_LE(second.Left, second.Right);
+            if (exact.Factor >= 1 && exact.InRange(a) && exact.InRange(b)) {
+                EXPECT_EQ(scale.Covering(first), (TRect{a, a, b, b}));
+            }
+        }
+        const TRect everything = scale.Covering(TRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+        EXPECT_LE(everything.Left, everything.Right);
+        EXPECT_LE(everything.Top, everything.Bottom);
+        EXPECT_LT(scale.FromDevice(INT_MIN), 0);
+        EXPECT_LE(scale.FromDevice(INT_MIN), scale.FromDevice(INT_MIN + 1));
+        EXPECT_GT(scale.FromDevice(INT_MAX - 1), 0);
+        EXPECT_LE(scale.FromDevice(INT_MAX - 1), scale.FromDevice(INT_MAX));
+
         const TRect left = scale.ToDevice(TRect{3, 5, 201, 9});
         const TRect right = scale.ToDevice(TRect{201, 5, 260, 9});
         EXPECT_EQ(left.Right, right.Left);
-        EXPECT_EQ(scale.Covering(left), (TRect{3, 5, 201, 9}));
+        if (exact.Factor >= 1) {
+            EXPECT_EQ(scale.Covering(left), (TRect{3, 5, 201, 9}));
+        }
     }
+    // A display whose scale no binary fraction gives: the division that
+    // finds a device pixel's pixel rounds unlike the multiplication that
+    // places the pixel, and ToDevice's rounding is the one that counts.
+    for (const int dpi : {97, 100, 105, 110, 130})
+        for (const int zoom : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << dpi << " dpi, zoom " << zoom);
+            const DeviceScale scale{DeviceScale::OfDpi(dpi).Factor * zoom};
+            for (int x = -200000; x < 200000; ++x) {
+                const int from = scale.ToDevice(x);
+                const int to = scale.ToDevice(x + 1);
+                ASSERT_LT(from, to) << x;
+                for (int device = from; device < to; ++device)
+                    ASSERT_EQ(scale.FromDevice(device), x) << x << " " << device;
+            }
+        }
     EXPECT_EQ(DeviceScale{1.5}.ToDevice(201), 302);
+    EXPECT_EQ(DeviceScale{1.5}.ToDevice(-1), -1);
     EXPECT_EQ(DeviceScale::OfDpi(144).Factor, 1.5);
     EXPECT_EQ(DeviceScale::OfDpi(0).Factor, 1);
 }
