@@ -360,8 +360,15 @@ void readGif(const std::string& path, TRgb background, const TPictureSink& sink)
                             std::to_string(height) + " とあり、画像の周りが広すぎて読めません");
     sink.Size(width, height);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4);
+    // The background's index is the global table's, whatever table the
+    // image has; without one, or transparent, the manifest's colour shows.
     std::array<std::uint8_t, 4> back{};
-    colour(gif->SBackGroundColor, back.data());
+    const ColorMapObject* global = gif->SColorMap;
+    if (global != nullptr && gif->SBackGroundColor != transparent &&
+        gif->SBackGroundColor < global->ColorCount) {
+        const GifColorType& chosen = global->Colors[gif->SBackGroundColor];
+        back = {chosen.Red, chosen.Green, chosen.Blue, 255};
+    }
     for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
         std::copy(back.begin(), back.end(), &rgba[x * 4]);
     TRowsOut out(sink, background, width);

@@ -1074,28 +1074,36 @@ TEST(MakePicture, AroundAGifsImageIsItsBackgroundColour) {
     TempDir folder;
     TPictureSource source;
     source.Background = {250, 250, 0};
-    const TRGBQuad red{0, 0, 200, 0}, blue{255, 0, 0, 0}, manifest{0, 250, 250, 0};
+    const TRGBQuad red{0, 0, 200, 0}, blue{255, 0, 0, 0}, green{0, 200, 0, 0},
+        manifest{0, 250, 250, 0};
+    // The background's index 0 is the global table's red, also where the
+    // image has a table of its own (green, blue).
     struct Case {
         int transparent;
-        TRGBQuad around; // and the image's colour 0, at its corner
+        bool ownTable;
+        TRGBQuad around;
+        TRGBQuad corner; // the image's colour 0, at its corner
         TRGBQuad image;  // its colour 1
     };
-    for (const auto& [transparent, around, image] :
-         {Case{-1, red, blue}, Case{0, manifest, blue}, Case{1, red, manifest}}) {
+    for (const auto& [transparent, ownTable, around, corner, image] :
+         {Case{-1, false, red, red, blue}, Case{0, false, manifest, manifest, blue},
+          Case{1, false, red, red, manifest}, Case{-1, true, red, green, blue}}) {
         GifPicture picture;
         picture.width = 40;
         picture.height = 20;
         picture.globalColors = {{200, 0, 0}, {0, 0, 255}};
         picture.frames.push_back(GifFrame{.left = 20, .width = 20, .height = 20});
+        if (ownTable)
+            picture.frames[0].localColors = {{0, 200, 0}, {0, 0, 255}};
         picture.frames[0].pixels.assign(400, 1);
         picture.frames[0].pixels[0] = 0;
         picture.frames[0].control = GifControl{.transparentIndex = transparent};
         const std::string path = folder.write("placed.gif", writeGif(picture));
         TBitmap shown;
         LoadGifBytes(MakePicture(path, source, 40, 20).Gif, shown);
-        EXPECT_EQ(shown.Pixel(5, 10), around) << transparent;
-        EXPECT_EQ(shown.Pixel(35, 10), image) << transparent;
-        EXPECT_EQ(shown.Pixel(20, 0), around) << transparent;
+        EXPECT_EQ(shown.Pixel(5, 10), around) << transparent << ownTable;
+        EXPECT_EQ(shown.Pixel(35, 10), image) << transparent << ownTable;
+        EXPECT_EQ(shown.Pixel(20, 0), corner) << transparent << ownTable;
     }
 }
 
