@@ -283,8 +283,9 @@ void Announce(TForm& window, const std::string& text) {
     tell(*carrier, AccessibleChange::Description);
     // An active window's sentence is heard as it is told; kept, it would be
     // heard again with its carrier (a screen reader reads the description
-    // of what it presents).
-    if (window.Frame().Active())
+    // of what it presents). A screen reader that asks for the text later
+    // finds it until the focus moves.
+    if (window.Frame().Active() && WindowSystem::Current().ScreenReaderGetsTextWithChange())
         withdraw(window);
 }
 

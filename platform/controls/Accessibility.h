@@ -64,10 +64,11 @@ void Forget(TControl& control);
 // screen that no control's own change says: a page turned, a panel opened.
 // It is told as the description of the object a screen reader presents as
 // the window's focus (its focus child, else the window itself), so that it is
-// heard once: at once while the window is active, and then withdrawn; else
-// kept until the window next becomes active and is presented with that
-// object, and withdrawn as the focus moves, the next sentence comes or the
-// window goes inactive. Screen readers speak a change of the focused object's
+// heard once: at once while the window is active, and then withdrawn (kept
+// where the screen reader asks for the text later); else kept until the
+// window next becomes active and is presented with that object, and
+// withdrawn as the focus moves, the next sentence comes or the window goes
+// inactive. Screen readers speak a change of the focused object's
 // description; the other ways of telling (live regions, notifications) are
 // not all heard.
 void Announce(TForm& window, const std::string& text);

@@ -207,6 +207,12 @@ public:
     virtual void TellScreenReader(TControl& control, AccessibleChange change) = 0;
     // Whether a screen reader listens.
     virtual bool ScreenReaderListens() const = 0;
+    // Whether a screen reader is given a description's new text with the
+    // change told (AT-SPI), rather than asking for it once the change reaches
+    // it, later (Active Accessibility): there a window's sentence stays on its
+    // carrier until the focus moves, the next sentence comes or the window
+    // goes inactive.
+    virtual bool ScreenReaderGetsTextWithChange() const { return true; }
     // `control` is being destroyed: what the backend made for it goes too.
     virtual void ForgetControl(TControl& control) = 0;
 

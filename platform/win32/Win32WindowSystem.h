@@ -106,6 +106,7 @@ public:
     // Screen readers, through Microsoft Active Accessibility (Win32Accessible).
     void TellScreenReader(TControl& control, AccessibleChange change) override;
     bool ScreenReaderListens() const override;
+    bool ScreenReaderGetsTextWithChange() const override { return false; }
     void ForgetControl(TControl& control) override;
 
     // For the timers: a tick of timer `id` comes to `timer` from now on; and

@@ -1200,6 +1200,19 @@ TEST_F(AccessibleForm, PlacesAreOnTheScreenAtTheScale) {
     windows().SetScale(desktop);
 }
 
+// A screen reader asks for the window's sentence once its event reaches it:
+// the focus's description holds it until the focus moves.
+TEST_F(AccessibleForm, TheWindowsSentenceIsItsFocusDescriptionUntilTheFocusMoves) {
+    button->SetTabStop(true);
+    counter->SetTabStop(true);
+    form.SetKeyFocus(button);
+    Accessibility::Announce(form, "ページ 2 / 4"_sjis);
+    EXPECT_EQ(textOf(&IAccessible::get_accDescription, root.object, childId(1)), L"ページ 2 / 4");
+    EXPECT_EQ(textOf(&IAccessible::get_accDescription, root.object, childId(2)), L"(none)");
+    form.SetKeyFocus(counter);
+    EXPECT_EQ(textOf(&IAccessible::get_accDescription, root.object, childId(1)), L"(none)");
+}
+
 // The press runs from the loop, not inside the screen reader's call; a
 // control gone answers no more, and a press asked before it went does
 // nothing.
@@ -1291,11 +1304,17 @@ TEST_F(AccessibleForm, ChangesAreRaisedFromTheFormsWindow) {
          },
          {heard(EVENT_OBJECT_FOCUS, *button)}},
         // The window's sentence on what changed is its focus's description,
-        // told and, the window being active, withdrawn at once.
+        // kept for the screen reader to ask for when the event reaches it.
         {"a sentence",
          [this] { Accessibility::Announce(form, "ページ 2 / 4"_sjis); },
-         {heard(EVENT_OBJECT_DESCRIPTIONCHANGE, *button),
-          heard(EVENT_OBJECT_DESCRIPTIONCHANGE, *button)}},
+         {heard(EVENT_OBJECT_DESCRIPTIONCHANGE, *button)}},
+        // It goes as the focus moves.
+        {"the focus moved on",
+         [this] {
+             counter->SetTabStop(true);
+             form.SetKeyFocus(counter);
+         },
+         {heard(EVENT_OBJECT_DESCRIPTIONCHANGE, *button), heard(EVENT_OBJECT_FOCUS, *counter)}},
     };
     for (const auto& c : cases) {
         heardEvents.clear();
