@@ -20,7 +20,7 @@ TCatalogue::TCatalogue(const std::string& folder, const std::string& exeName)
     // The start-up's boxes are findings, not questions for anyone.
     const ScopedMessageBoxHandler boxes([this](const TMsgBoxRequest& request) {
         startupBoxes_.push_back(DisplayText(request.Text));
-        return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
+        return DefaultAnswer(request);
     });
     CreateWindows();
     settingsPath_ = FrmMain->Ini->IniPath();

@@ -120,24 +120,26 @@ public:
         : catalogue_(catalogue), report_(report), file_(catalogue.Name(catalogue.SettingsPath())) {}
 
     void run() {
-        if (!catalogue_.SettingsBytes()) {
+        // The settings as the read takes them, once for every check.
+        const std::optional<std::string>& bytes = catalogue_.SettingsBytes();
+        const std::string text = bytes ? ProfileText(*bytes) : std::string();
+        if (!bytes) {
             missing();
-        } else if (catalogue_.SettingsBytes()->starts_with("\xFE\xFF")) {
+        } else if (bytes->starts_with("\xFE\xFF")) {
             // Read as code page 932, every name holds zero bytes: nothing is found.
             add(TSeverity::Error, "settings.utf16-big-endian", 0,
                 "UTF-16（ビッグエンディアン）で書かれているため読めず、すべての設定が既定値に"
                 "なります。Shift-JIS で保存してください");
         } else {
-            const std::string& bytes = *catalogue_.SettingsBytes();
-            encoding(bytes);
-            const std::string text = ProfileText(bytes);
+            encoding(*bytes, text);
             if (catalogue_.SettingsBeyondTheRead())
                 beyondTheRead(text);
             lines(text);
         }
         comicCount();
         thumbnails();
-        spokenTitles();
+        if (bytes)
+            spokenTitles(text);
     }
 
 private:
@@ -192,8 +194,7 @@ private:
     // A file in UTF-16 is read converted to code page 932, each character
     // that the code page lacks a "?": the first line with more of them than
     // were written.
-    void utf16(const std::string& bytes) {
-        const std::string text = ProfileText(bytes);
+    void utf16(const std::string& bytes, const std::string& text) {
         const std::vector<int> read =
             questionMarks(text.size(), [&](std::size_t i) { return char32_t(text[i]); });
         const std::vector<int> written = questionMarks((bytes.size() - 2) / 2, [&](std::size_t i) {
@@ -209,9 +210,9 @@ private:
             }
     }
 
-    void encoding(const std::string& bytes) {
+    void encoding(const std::string& bytes, const std::string& text) {
         if (bytes.starts_with("\xFF\xFE")) {
-            utf16(bytes);
+            utf16(bytes, text);
             return;
         }
         // A byte order mark before a section header makes it a line of no
@@ -471,10 +472,7 @@ private:
     }
 
     // Without a spoken title a screen reader names a comic by its number.
-    void spokenTitles() {
-        if (!catalogue_.SettingsBytes())
-            return;
-        const std::string text = ProfileText(*catalogue_.SettingsBytes());
+    void spokenTitles(const std::string& text) {
         const TSettingKey& key = Settings::SpokenTitle;
         std::string untitled;
         for (int n = 1; n <= catalogue_.ComicCount(); ++n)

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     // its text goes to the standard error.
     const ScopedMessageBoxHandler boxes([](const TMsgBoxRequest& request) {
         PrintText(stderr, "koma-check: " + DisplayText(request.Text) + "\n");
-        return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
+        return DefaultAnswer(request);
     });
     int status = 3;
     application.RunGuarded([&] {

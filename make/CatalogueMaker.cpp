@@ -3,6 +3,7 @@
 #include "CheckReport.h"
 #include "CodePage.h"
 #include "FileSystem.h"
+#include "IniFile.h"
 #include "Koma.h"
 #include "PictureMaking.h"
 #include "Texts.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr const char* ReplacedNames[] = {
     "Koma.ini", "Data", "koma", "koma.exe", "qt.conf", "lib", "README-fonts.txt"};
 
-constexpr std::size_t SettingValueLimit = 1023;
 // A source text larger than this cannot fit the text box in any code page.
 constexpr std::size_t SourceTextLimit = std::size_t{1} << 20;
 
@@ -158,7 +158,7 @@ std::optional<std::string> settingValue(const std::string& utf8, const char* wha
         manifestError(report, place, "make.title", what + std::string("に改行があります"));
         return std::nullopt;
     }
-    if (sjis.size() > SettingValueLimit) {
+    if (sjis.size() > ProfileValueLimit) {
         manifestError(report, place, "make.title",
                       what + ("が Shift-JIS で " + std::to_string(sjis.size()) +
                               " バイトあり、設定の読み取りで 1,023 バイトに切られます"));

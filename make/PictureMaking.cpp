@@ -8,14 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <libimagequant.h>
 #include <limits>
 #include <memory>
 #include <omp.h>
 #include <optional>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -181,10 +179,6 @@ struct TLiqFree {
     void operator()(liq_result* result) const { liq_result_destroy(result); }
 };
 
-struct TFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 std::optional<std::string> unchangedGif(const std::string& path, int width, int height) {
     // A GIF longer than the viewer reads is never passed on as it is.
     const FileContents contents = ReadFileHead(path, GifReadLimit + 1);
@@ -206,12 +200,9 @@ std::optional<std::string> unchangedGif(const std::string& path, int width, int 
 } // namespace
 
 std::optional<std::string> UnchangedGif(const std::string& path, int width, int height) {
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
-    char magic[3] = {};
-    if (!file || std::fread(magic, 1, sizeof magic, file.get()) != sizeof magic ||
-        std::string_view(magic, 3) != "GIF")
+    // Only a GIF is read as far as the viewer reads one.
+    if (ReadFileHead(path, 3).Bytes != "GIF")
         return std::nullopt;
-    file.reset();
     return unchangedGif(path, width, height);
 }
 

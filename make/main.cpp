@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     TApplication application;
     const ScopedMessageBoxHandler boxes([](const TMsgBoxRequest& request) {
         std::fprintf(stderr, "koma-make: %s\n", DisplayText(request.Text).c_str());
-        return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
+        return DefaultAnswer(request);
     });
     int status = 3;
     application.RunGuarded([&] {
@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
         } catch (const std::runtime_error& problem) {
             failure = problem.what();
         }
+        const std::string path = fs::absolute(out).lexically_normal().string();
         if (written) {
-            const std::string path = fs::absolute(out).lexically_normal().string();
             const TCheckReport checked = CheckCatalogue(path, "koma");
             for (const TFinding& finding : checked.Findings())
                 report.Add(finding);
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
             return;
         }
         if (written && !previews.empty()) {
-            const TCatalogue catalogue(fs::absolute(out).lexically_normal().string(), "koma");
+            const TCatalogue catalogue(path, "koma");
             WritePreviews(catalogue, previews);
         }
         status = report.ExitCode();

@@ -18,6 +18,10 @@ TMsgBoxResult ShowMessageBox(const TMsgBoxRequest& request) {
         return windowSystemHandler(request);
     std::fprintf(stderr, "%s: %s\n", DisplayText(request.Caption).c_str(),
                  DisplayText(request.Text).c_str());
+    return DefaultAnswer(request);
+}
+
+TMsgBoxResult DefaultAnswer(const TMsgBoxRequest& request) {
     return request.Buttons == TMsgBoxButtons::YesNo ? TMsgBoxResult::No : TMsgBoxResult::Ok;
 }
 

@@ -28,6 +28,10 @@ using TMsgBoxHandler = std::function<TMsgBoxResult(const TMsgBoxRequest&)>;
 // the default button's.
 TMsgBoxResult ShowMessageBox(const TMsgBoxRequest& request);
 
+// The default button's answer: No for YesNo, Ok for Ok; what a box nobody is
+// there to answer gives.
+TMsgBoxResult DefaultAnswer(const TMsgBoxRequest& request);
+
 // Installs the window system's box, used whenever no scoped handler is.
 void SetMessageBoxHandler(TMsgBoxHandler handler);
 
