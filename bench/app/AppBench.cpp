@@ -3,7 +3,7 @@
 // one private Xvfb (1800 x 1260 x 24, no window manager; 1800 x 600 under
 // Wine).
 //
-//   app_bench [--pairs N] [--flips N] [--memory-runs N] KOMA BARE_VIEWER
+//   app_bench [--pairs N] [--flips N] [--memory-runs N] [--smaps DIR] KOMA BARE_VIEWER
 //   app_bench --windows [...] KOMA.EXE BARE_VIEWER.EXE EMPTY_WINDOW.EXE
 //
 // With --windows the three are Windows programs run under Wine, in the
@@ -32,7 +32,9 @@
 // 3. Peak memory (VmHWM): koma after the opening, the selection screen,
 //    pages 1 to 4 of comic 1 and the buy panel; bare_viewer after the same
 //    opening picture and pages 1 to 4, each decoded when it is clicked to.
-//    Under Wine the process measured is the one whose window it is (Wine's
+//    With --smaps, /proc/PID/smaps of each at the end of each visit is kept
+//    in DIR (koma-1.smaps, bare-1.smaps, ...), for the breakdown of what the
+//    memory holds. Under Wine the process measured is the one whose window it is (Wine's
 //    loader runs the Windows program in the process it was started as).
 //
 // The expected pixels are the GIFs of the catalogue beside KOMA, decoded by
@@ -109,6 +111,7 @@ struct Options {
     int flips = 60;
     int memoryRuns = 3;
     bool windows = false;
+    std::string smaps; // a folder, with --smaps
     std::string koma;
     std::string bare;
     std::string empty; // with --windows only
@@ -267,6 +270,7 @@ public:
             at, buyTextBottom, solidPicture(buyTextBottom.Width, buyTextBottom.Height, 0xFFFFFF))};
         screen_.waitFor(buyPanel, "koma: the buy panel", patience, aliveCheck(koma, "koma"));
         stages[3] = peakMiB(koma, "koma");
+        keepSmaps(koma, "koma");
         return stages;
     }
 
@@ -284,7 +288,9 @@ public:
                         aliveCheck(bare, "bare_viewer"));
         for (int page = 1; page <= 4; ++page)
             flipTo(bare, "bare_viewer", at, nextPage, page);
-        return peakMiB(bare, "bare_viewer");
+        const double peak = peakMiB(bare, "bare_viewer");
+        keepSmaps(bare, "bare");
+        return peak;
     }
 
     // VmHWM in MiB of the program that only opens a window, once it shows.
@@ -494,6 +500,20 @@ private:
         return static_cast<double>(program.peakResidentKiB()) / 1024;
     }
 
+    // With --smaps, the program's memory map as it stands, as DIR/NAME-N.smaps
+    // for its Nth visit.
+    void keepSmaps(const Child& program, const std::string& name) {
+        if (options_.smaps.empty())
+            return;
+        std::filesystem::create_directories(options_.smaps);
+        const std::filesystem::path to = std::filesystem::path(options_.smaps) /
+                                         (name + "-" + std::to_string(++visits_[name]) + ".smaps");
+        std::ifstream from("/proc/" + std::to_string(program.pid()) + "/smaps");
+        std::ofstream out(to);
+        if (!(out << from.rdbuf()))
+            throw MeasureError{"cannot keep the memory map of " + name + " in " + to.string()};
+    }
+
     const Options& options_;
     const std::string display_;
     ScreenWatch& screen_;
@@ -504,10 +524,12 @@ private:
     std::optional<Origin> komaAt_;
     std::optional<Origin> bareAt_;
     std::optional<Origin> emptyAt_;
+    std::map<std::string, int> visits_;
 };
 
 int usage() {
-    std::cerr << "usage: app_bench [--pairs N] [--flips N] [--memory-runs N] KOMA BARE_VIEWER\n"
+    std::cerr << "usage: app_bench [--pairs N] [--flips N] [--memory-runs N] [--smaps DIR] "
+                 "KOMA BARE_VIEWER\n"
                  "       app_bench --windows [--pairs N] [--flips N] [--memory-runs N] "
                  "KOMA.EXE BARE_VIEWER.EXE EMPTY_WINDOW.EXE\n";
     return 2;
@@ -524,6 +546,10 @@ bool parse(int argc, char** argv, Options& options) {
         if (count) {
             if (i + 1 >= argc || (*count = std::atoi(argv[++i])) < 1)
                 return false;
+        } else if (argument == "--smaps") {
+            if (i + 1 >= argc)
+                return false;
+            options.smaps = argv[++i];
         } else if (argument == "--windows") {
             options.windows = true;
         } else if (argument.starts_with("--")) {

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,18 +17,28 @@
 
 namespace {
 
-// The font files mapped into the process now.
-std::set<std::string> mappedFontFiles() {
+bool isFontFile(const std::string& file) {
+    for (const char* suffix : {".ttf", ".otf", ".ttc", ".pfb"})
+        if (file.ends_with(suffix))
+            return true;
+    return false;
+}
+
+// The font files the process has open now: read through a descriptor, as
+// the program's FreeType reads them, or mapped, as FreeType alone would.
+std::set<std::string> openFontFiles() {
     std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code unreadable;
+        const std::string file = std::filesystem::read_symlink(entry.path(), unreadable).string();
+        if (!unreadable && isFontFile(file))
+            files.insert(file);
+    }
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);) {
         const std::size_t path = line.find('/');
-        if (path == std::string::npos)
-            continue;
-        const std::string file = line.substr(path);
-        for (const char* suffix : {".ttf", ".otf", ".ttc", ".pfb"})
-            if (file.ends_with(suffix))
-                files.insert(file);
+        if (path != std::string::npos && isFontFile(line.substr(path)))
+            files.insert(line.substr(path));
     }
     return files;
 }
@@ -39,7 +50,7 @@ std::set<std::string> mappedFontFiles() {
 TEST(MemoEditor, IsMadeLoadingNoFontButTheBoxs) {
     guiApplication();
     const QFont application = QGuiApplication::font();
-    const std::set<std::string> before = mappedFontFiles();
+    const std::set<std::string> before = openFontFiles();
     auto form = std::make_unique<TForm>(nullptr);
     form->SetBounds(0, 0, 200, 150);
     auto* memo = new TMemo(form.get());
@@ -54,10 +65,10 @@ TEST(MemoEditor, IsMadeLoadingNoFontButTheBoxs) {
     ASSERT_NE(boxFamily, application.family()) << "the box's font is the application's: no test";
 
     std::set<std::string> loaded;
-    for (const std::string& file : mappedFontFiles())
+    for (const std::string& file : openFontFiles())
         if (!before.contains(file))
             loaded.insert(file);
-    EXPECT_LE(loaded.size(), 1u) << "fonts loaded: " << testing::PrintToString(loaded);
+    EXPECT_EQ(loaded.size(), 1u) << "fonts loaded: " << testing::PrintToString(loaded);
     EXPECT_EQ(edit.document()->defaultFont().family(), boxFamily);
     EXPECT_EQ(QGuiApplication::font(), application) << "the application's font is back";
 }
