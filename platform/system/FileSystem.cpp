@@ -85,9 +85,22 @@ std::optional<FileStamp> ReadFileStamp(std::string_view path) {
 }
 
 FileContents readChunks(std::uint64_t sizeHint, std::size_t limit, const ReadSome& readSome) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sizeHint, limit)));
-    char buffer[65536];
+    // As far as the size the system gave, straight into the contents; then
+    // on to the end through a small buffer, which is how a file that has
+    // grown meanwhile is read (or one that shrank is found to end).
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(sizeHint, limit)), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const std::optional<std::size_t> count =
+            readSome(bytes.data() + filled, bytes.size() - filled);
+        if (!count)
+            return {FileStatus::Unreadable, {}};
+        if (*count == 0)
+            break;
+        filled += *count;
+    }
+    bytes.resize(filled);
+    char buffer[4096];
     while (bytes.size() < limit) {
         const std::optional<std::size_t> count =
             readSome(buffer, std::min(sizeof buffer, limit - bytes.size()));

@@ -131,8 +131,10 @@ FileContents readNativeFileHead(const std::string& native, std::size_t limit) {
         return {FileStatus::Unreadable, {}};
     return readChunks(
         *fileSize, limit, [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+            // One read takes at most a DWORD's count; the rest comes next.
+            const auto asked = static_cast<DWORD>(std::min<std::size_t>(size, DWORD{1} << 30));
             DWORD count = 0;
-            if (!ReadFile(file.get(), buffer, static_cast<DWORD>(size), &count, nullptr))
+            if (!ReadFile(file.get(), buffer, asked, &count, nullptr))
                 return std::nullopt;
             return count;
         });

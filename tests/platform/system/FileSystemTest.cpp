@@ -186,9 +186,8 @@ std::string placeBytes(std::size_t size) {
     return bytes;
 }
 
-// The file is read in chunks of 64 KiB: limits on either side of a chunk's
-// end and within a later chunk, on files shorter than the limit, as long, one
-// byte longer and a chunk and more longer.
+// Limits on either side of 64 KiB and within a later block of it, on files
+// shorter than the limit, as long, one byte longer and 64 KiB and more longer.
 TEST_F(FileSystem, HeadHoldsExactlyTheLimitWhereverItFallsInAChunk) {
     const std::size_t chunk = 65536;
     for (const std::size_t limit :
@@ -216,27 +215,33 @@ TEST_F(FileSystem, HeadOfAHugeFileIsTheLimitOffAnyChunk) {
     EXPECT_EQ(head.Bytes.substr(0, 6), "GIF89a");
 }
 
-// The chunked read itself, on reads that give less than asked, as a pipe or
-// a network file does: it never asks for a byte past the limit, goes on after
-// a short read until the end or the limit, and a read error loses the whole.
+// The read itself, on reads that give less than asked, as a pipe or a
+// network file does, and on files that grew or shrank after the system gave
+// their size: it never asks for a byte past the limit, goes on after a short
+// read until the end or the limit, and a read error loses the whole.
 TEST(ReadChunks, AsksForNoByteBeyondTheLimitAndGoesOnAfterShortReads) {
     const std::string file = placeBytes(300001);
     const struct {
         const char* name;
+        std::size_t sizeHint; // the size the system gave
         std::size_t limit;
         std::size_t most; // the most a read gives
         std::size_t expected;
     } cases[] = {
-        {"whole chunks, limit in the third", 140000, 65536, 140000},
-        {"short reads of an odd size", 140000, 999, 140000},
-        {"reads a byte short of a chunk", 65537, 65535, 65537},
-        {"the file ends first", 400000, 4096, 300001},
+        {"whole reads, limit before the end", 300001, 140000, 65536, 140000},
+        {"short reads of an odd size", 300001, 140000, 999, 140000},
+        {"reads a byte short of 64 KiB", 300001, 65537, 65535, 65537},
+        {"the file ends first", 300001, 400000, 4096, 300001},
+        {"the file grew", 1000, 400000, 1 << 20, 300001},
+        {"the file grew, limit after the size given", 1000, 5000, 1 << 20, 5000},
+        {"the file shrank", 350000, 400000, 1 << 20, 300001},
+        {"no size given", 0, 400000, 1 << 20, 300001},
     };
     for (const auto& c : cases) {
         std::size_t at = 0;
         std::size_t reach = 0; // the furthest byte a read asked for
         const FileContents read =
-            readChunks(file.size(), c.limit, [&](char* buffer, std::size_t size) {
+            readChunks(c.sizeHint, c.limit, [&](char* buffer, std::size_t size) {
                 reach = std::max(reach, at + size);
                 const std::size_t count = std::min({size, c.most, file.size() - at});
                 file.copy(buffer, count, at);
