@@ -1,8 +1,7 @@
 // The widget of a text box (TMemo): it holds what the box is to show and how,
-// and makes Qt's plain text editor for it only after the first frame, or
-// sooner when the editor is asked for, because the editor matches fonts and
-// lays out text as it is made. The editor offers the context menu of a
-// Japanese edit box instead of Qt's English one.
+// and makes the view of its text (TextView) only after the first frame, or
+// sooner when the view is asked for, because the view matches fonts and lays
+// out text as it is made.
 #pragma once
 
 #include "Colors.h"
@@ -15,8 +14,8 @@
 #include <string>
 #include <vector>
 
-class QPlainTextEdit;
 class TFont;
+class TextView;
 
 class MemoEdit : public QWidget, public WidgetWindow, public NativeTextBox {
 public:
@@ -30,8 +29,8 @@ public:
     void SetAppearance(const TFont& font, TColor background) override;
     int TextWidth(int width, bool border, bool verticalScrollBar) override;
 
-    // The editor, made now when it has not been made yet.
-    QPlainTextEdit& editor();
+    // The view of the text, made now when it has not been made yet.
+    TextView& view();
 
     // The display lines of `paragraphs` (code page 932) laid out in `font` at
     // `width` pixels, wrapped or not: each wrapped line a line of its own, an
@@ -41,17 +40,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // Until the editor is made, the box shows its background colour.
+    // Until the view is made, the box shows its background colour.
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    class Editor;
     void apply();
 
-    Editor* editor_ = nullptr; // a child, made by editor()
+    TextView* view_ = nullptr; // a child, made by view()
     std::shared_ptr<void> afterFirstFrame_;
     QString text_;
-    bool readOnly_ = false;
     bool wordWrap_ = true;
     bool verticalScrollBar_ = false;
     bool horizontalScrollBar_ = false;

@@ -60,7 +60,7 @@ protected:
     QImage inTextBox(const std::string& text) const {
         memo->SetText(text);
         guiApplication().ProcessMessages();
-        return editorOf(*memo).grab().toImage();
+        return viewOf(*memo).grab().toImage();
     }
 
     // One line as the story's label draws it.

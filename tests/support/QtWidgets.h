@@ -1,15 +1,15 @@
 // For the tests of what only Qt shows: the QWidget behind a control's window
 // on the Qt backend, found by its run-time type rather than through the
-// backend's own headers, a text box's editor, and what the window system
-// shows of a window.
+// backend's own headers, the view of a text box's text, and what the window
+// system shows of a window.
 #pragma once
 
 #include "Memo.h"
 #include "WindowSystem.h"
 
+#include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QWidget>
 #include <stdexcept>
@@ -18,14 +18,14 @@ inline QWidget& widgetOf(const TWinControl& control) {
     return dynamic_cast<QWidget&>(control.Window());
 }
 
-// The editor of a text box on Qt. The box makes it after the first frame, or
-// when it first lays its text out, as this asks it to.
-inline QPlainTextEdit& editorOf(TMemo& memo) {
+// The view of a text box's text on Qt. The box makes it after the first
+// frame, or when it first lays its text out, as this asks it to.
+inline QAbstractScrollArea& viewOf(TMemo& memo) {
     memo.DisplayLines();
-    auto* editor = widgetOf(memo).findChild<QPlainTextEdit*>();
-    if (!editor)
-        throw std::logic_error("the text box has made no editor");
-    return *editor;
+    auto* view = widgetOf(memo).findChild<QAbstractScrollArea*>();
+    if (!view)
+        throw std::logic_error("the text box has made no view of its text");
+    return *view;
 }
 
 // The pixels of the top-level window of `control` as the window system holds

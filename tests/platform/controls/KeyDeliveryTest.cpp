@@ -114,14 +114,14 @@ TEST_F(KeyDelivery, TheWindowHearsThePlatformsKeyAsWindowSystemsDeliverIt) {
         SCOPED_TRACE(row.name);
         const std::vector<std::string> expected =
             row.heard ? std::vector<std::string>{row.heard} : std::vector<std::string>{};
-        editorOf(*form->MText).clearFocus();
+        viewOf(*form->MText).clearFocus();
         guiApplication().ProcessMessages();
-        ASSERT_NE(QApplication::focusWidget(), &editorOf(*form->MText));
+        ASSERT_NE(QApplication::focusWidget(), &viewOf(*form->MText));
         EXPECT_EQ(deliver(row), expected) << "with the window focused";
 
-        editorOf(*form->MText).setFocus();
+        viewOf(*form->MText).setFocus();
         guiApplication().ProcessMessages();
-        ASSERT_EQ(QApplication::focusWidget(), &editorOf(*form->MText));
+        ASSERT_EQ(QApplication::focusWidget(), &viewOf(*form->MText));
         EXPECT_EQ(deliver(row), expected) << "with the text box focused";
     }
 }

@@ -1,4 +1,4 @@
-// The fonts a text box's editor loads as it is made: its own alone.
+// The fonts the view of a text box's text loads as it is made: its own alone.
 #include "CodePage.h"
 #include "Form.h"
 #include "GuiApplication.h"
@@ -6,8 +6,6 @@
 #include "QtWidgets.h"
 
 #include <QGuiApplication>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -43,11 +41,11 @@ std::set<std::string> openFontFiles() {
     return files;
 }
 
-// The editor lays out an empty document as it is made; in the application's
+// The view lays out its (empty) text as it is made; in the application's
 // font, it would load that font (DejaVu Sans here) only to take the box's
 // font next. Seen in a process of its own, as ctest runs each test: a font
 // loaded by an earlier test in the same process hides the fault.
-TEST(MemoEditor, IsMadeLoadingNoFontButTheBoxs) {
+TEST(MemoView, IsMadeLoadingNoFontButTheBoxs) {
     guiApplication();
     const QFont application = QGuiApplication::font();
     const std::set<std::string> before = openFontFiles();
@@ -59,9 +57,9 @@ TEST(MemoEditor, IsMadeLoadingNoFontButTheBoxs) {
     memo->Font().SetName("ＭＳ ゴシック"_sjis);
     memo->Font().SetHeight(-15);
     form->Show();
-    QPlainTextEdit& edit = editorOf(*memo);
+    const QWidget& view = viewOf(*memo);
     guiApplication().ProcessMessages();
-    const QString boxFamily = edit.font().family();
+    const QString boxFamily = view.font().family();
     ASSERT_NE(boxFamily, application.family()) << "the box's font is the application's: no test";
 
     std::set<std::string> loaded;
@@ -69,8 +67,7 @@ TEST(MemoEditor, IsMadeLoadingNoFontButTheBoxs) {
         if (!before.contains(file))
             loaded.insert(file);
     EXPECT_EQ(loaded.size(), 1u) << "fonts loaded: " << testing::PrintToString(loaded);
-    EXPECT_EQ(edit.document()->defaultFont().family(), boxFamily);
-    EXPECT_EQ(QGuiApplication::font(), application) << "the application's font is back";
+    EXPECT_EQ(QGuiApplication::font(), application) << "the application's font is unchanged";
 }
 
 } // namespace

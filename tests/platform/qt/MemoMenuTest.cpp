@@ -6,11 +6,11 @@
 #include "GuiApplication.h"
 #include "Memo.h"
 #include "QtWidgets.h"
+#include "TextView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -51,7 +51,7 @@ protected:
         guiApplication().ProcessMessages();
     }
 
-    QPlainTextEdit& edit() const { return editorOf(*memo); }
+    TextView& view() const { return dynamic_cast<TextView&>(viewOf(*memo)); }
 
     // Right-clicks the box through its window and returns the entries of the
     // menu that opens (none when no menu opens). While the menu is open,
@@ -69,7 +69,7 @@ protected:
             menu->close();
         });
         QWidget* window = &widgetOf(*form);
-        const QPoint at = edit().viewport()->mapTo(window, QPoint(5, 5));
+        const QPoint at = view().viewport()->mapTo(window, QPoint(5, 5));
         QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, at);
         QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, at);
         // The timer has run by now, whether a menu opened or not.
@@ -105,7 +105,7 @@ class MemoMenuEntries : public MemoMenu, public testing::WithParamInterface<Menu
 TEST_P(MemoMenuEntries, AreJapaneseAndEnabledByWhatThereIsToCopy) {
     memo->SetText(fromUtf8(GetParam().text));
     if (GetParam().selected)
-        edit().selectAll();
+        view().selectAll();
     EXPECT_EQ(rightClick(), GetParam().entries);
 }
 
@@ -115,7 +115,7 @@ TEST_F(MemoMenu, SelectAllThenCopyPutsTheWholeTextOnTheClipboard) {
     memo->SetText("購入方法\r\n書店で"_sjis);
     QApplication::clipboard()->setText("before");
     ASSERT_EQ(rightClick([](QMenu& menu) { menu.actions().at(1)->trigger(); }).size(), 2u);
-    EXPECT_EQ(edit().textCursor().selectedText(), QString::fromUtf8("購入方法\u2029書店で"))
+    EXPECT_EQ(view().selectedText(), QString::fromUtf8("購入方法\n書店で"))
         << "the whole text selected";
     EXPECT_EQ(QApplication::clipboard()->text(), "before") << "selecting copies nothing";
 
@@ -128,12 +128,11 @@ TEST_F(MemoMenu, SelectAllThenCopyPutsTheWholeTextOnTheClipboard) {
 
 namespace {
 
-// What a text box's editor shows, in the platform's terms.
-void expectEditorShows(TMemo& memo, const char* when) {
-    QPlainTextEdit& edit = editorOf(memo);
+// What the view of a text box's text shows, in the platform's terms.
+void expectViewShows(TMemo& memo, const char* when) {
+    auto& edit = dynamic_cast<TextView&>(viewOf(memo));
     EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("一行目\n二行目")) << when;
-    EXPECT_TRUE(edit.isReadOnly()) << when;
-    EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::NoWrap) << when;
+    EXPECT_FALSE(edit.wordWrap()) << when;
     EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn) << when;
     EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << when;
     EXPECT_EQ(edit.frameShape(), QFrame::NoFrame) << when;
@@ -162,25 +161,26 @@ void setUp(TMemo& memo) {
 
 } // namespace
 
-// The box makes Qt's editor late (after the first frame, or when asked for
-// it); whatever was set before reaches it, and so does what is set after.
-TEST(TextBoxEditor, TakesEverySettingMadeBeforeOrAfterItIsMade) {
+// The box makes the view of its text late (after the first frame, or when
+// asked for it); whatever was set before reaches it, and so does what is set
+// after.
+TEST(TextBoxView, TakesEverySettingMadeBeforeOrAfterItIsMade) {
     guiApplication();
     TForm form(nullptr);
     form.SetBounds(0, 0, 200, 150);
     auto* early = new TMemo(&form);
     early->SetParent(&form);
-    setUp(*early); // no event processed: the editor is not made yet
-    expectEditorShows(*early, "set before the editor was made");
+    setUp(*early); // no event processed: the view is not made yet
+    expectViewShows(*early, "set before the view was made");
 
     auto* late = new TMemo(&form);
     late->SetParent(&form);
-    guiApplication().ProcessMessages(); // the editor is made from the loop
+    guiApplication().ProcessMessages(); // the view is made from the loop
     setUp(*late);
-    expectEditorShows(*late, "set after the editor was made");
+    expectViewShows(*late, "set after the view was made");
 
     form.Show();
     guiApplication().ProcessMessages();
     for (TMemo* memo : {early, late})
-        EXPECT_EQ(editorOf(*memo).geometry(), QRect(0, 0, 141, 107)) << "the editor fills the box";
+        EXPECT_EQ(viewOf(*memo).geometry(), QRect(0, 0, 141, 107)) << "the view fills the box";
 }
