@@ -2,15 +2,23 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 FT_Error FontFileStream::OpenFace(FT_Library library, const char* path, FT_Long index,
                                   FT_Face* face) {
-    if (!path || !face)
+    // As FreeType: a face is asked for unless the index is negative, which
+    // asks only how many faces the file holds.
+    if (!library)
+        return FT_Err_Invalid_Library_Handle;
+    if (!path || (!face && index >= 0))
         return FT_Err_Invalid_Argument;
-    *face = nullptr;
-    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (face)
+        *face = nullptr;
+    // Not waiting for a writer, should the path be a pipe: it is refused
+    // below as no regular file.
+    const int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0)
         return FT_Err_Cannot_Open_Resource;
     struct stat status {};
@@ -18,9 +26,13 @@ FT_Error FontFileStream::OpenFace(FT_Library library, const char* path, FT_Long 
         close(file);
         return FT_Err_Unknown_File_Format; // as FreeType answers a folder or an empty file
     }
+    auto* stream = new (std::nothrow) FT_StreamRec{};
+    if (!stream) {
+        close(file);
+        return FT_Err_Out_Of_Memory;
+    }
     // FreeType owns the stream from here: it calls Close when the face is
     // done with, or at once if the face cannot be opened.
-    auto* stream = new FT_StreamRec{};
     stream->size = static_cast<unsigned long>(status.st_size);
     stream->descriptor.value = file;
     stream->read = Read;

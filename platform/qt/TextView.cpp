@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
+#include <QStyleHints>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -19,17 +21,32 @@ bool isParagraphEnd(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
 }
 
-// The word of `text` around place `at`: from the word boundary at or before
-// it to the next one.
-std::pair<int, int> wordAround(const QString& text, int at) {
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    words.setPosition(std::clamp(at, 0, int(text.size())));
-    const int start = words.isAtBoundary() && at < text.size()
-                          ? int(words.position())
-                          : std::max(0, int(words.toPreviousBoundary()));
-    words.setPosition(start);
-    const int end = int(words.toNextBoundary());
-    return {start, end < 0 ? int(text.size()) : end};
+// The characters that end a word of letters, and a word of their own.
+bool isWordSeparator(QChar c) {
+    return c.unicode() != 0 && c.unicode() < 128 && std::strchr(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\", c.toLatin1());
+}
+
+// The word at place `at` of a paragraph, as a double click selects it in Qt's
+// editor: back to where the word that holds the character at `at` begins,
+// then on over letters to a space or separator, or over a run of separators.
+std::pair<int, int> wordAround(const QTextLayout& layout, int at) {
+    const QString& text = layout.text();
+    const int length = int(text.size());
+    int start = std::clamp(at, 0, length);
+    const bool afterLastWord = start == length && start > 0 &&
+                               (text[start - 1].isSpace() || isWordSeparator(text[start - 1]));
+    if (start > 0 && !afterLastWord)
+        start = layout.previousCursorPosition(start < length ? start + 1 : start,
+                                              QTextLayout::SkipWords);
+    int end = start;
+    if (end < length && isWordSeparator(text[end])) {
+        while (end < length && isWordSeparator(text[end]))
+            ++end;
+    } else {
+        while (end < length && !text[end].isSpace() && !isWordSeparator(text[end]))
+            ++end;
+    }
+    return {start, end};
 }
 
 } // namespace
@@ -57,6 +74,14 @@ void TextView::setPlainText(const QString& text) {
     viewport()->update();
 }
 
+// Laid out now if it shows, else when it is shown: a hidden box may hold a
+// long text that nobody sees.
+void TextView::layOutWhenShown() {
+    laidOut_ = false;
+    if (isVisible())
+        layOut();
+}
+
 QString TextView::toPlainText() const {
     QString plain;
     for (const Paragraph& paragraph : paragraphs_) {
@@ -71,7 +96,7 @@ void TextView::setWordWrap(bool wrap) {
     if (wrap == wordWrap_)
         return;
     wordWrap_ = wrap;
-    layOut();
+    layOutWhenShown();
     viewport()->update();
 }
 
@@ -82,7 +107,7 @@ std::pair<int, int> TextView::selection() const {
 QString TextView::selectedText() const {
     const auto [from, to] = selection();
     QString selected = toPlainText().mid(from, to - from);
-    selected.replace(QChar::LineSeparator, u'\n');
+    selected.replace(QChar::LineSeparator, u'\n').replace(QChar::Nbsp, u' ');
     return selected;
 }
 
@@ -118,7 +143,7 @@ void TextView::makeParagraphs() {
             ++i;
         start = int(i + 1);
     }
-    layOut();
+    layOutWhenShown();
 }
 
 // Each paragraph in lines as wide as the view, less its margins, one under
@@ -148,6 +173,8 @@ void TextView::layOut() {
         paragraph.firstLine = lineCount_;
         lineCount_ += layout.lineCount();
     }
+    laidOut_ = true;
+    laidOutWidth_ = viewport()->width();
     adjustScrollBars();
 }
 
@@ -240,12 +267,27 @@ void TextView::paintEvent(QPaintEvent* event) {
     }
 }
 
+// The lines depend on the width alone; the scroll bars on the height too.
 void TextView::resizeEvent(QResizeEvent*) {
-    layOut();
+    if (viewport()->width() != laidOutWidth_)
+        layOutWhenShown();
+    else if (laidOut_)
+        adjustScrollBars();
 }
 
 void TextView::showEvent(QShowEvent*) {
-    adjustScrollBars();
+    if (laidOut_)
+        adjustScrollBars();
+    else
+        layOut();
+}
+
+// Ctrl and the wheel do nothing here: the windows zoom by keys, and a box's
+// text does not grow alone.
+void TextView::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier)
+        return event->accept();
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void TextView::changeEvent(QEvent* event) {
@@ -253,7 +295,7 @@ void TextView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
         for (Paragraph& paragraph : paragraphs_)
             paragraph.layout->setFont(font());
-        layOut();
+        layOutWhenShown();
     }
 }
 
@@ -316,8 +358,7 @@ void TextView::extendTo(QPoint point) {
         return select(anchor_, place);
     const std::size_t paragraph = paragraphOf(place);
     const int start = paragraphs_[paragraph].start;
-    const auto [wordStart, wordEnd] =
-        wordAround(paragraphs_[paragraph].layout->text(), place - start);
+    const auto [wordStart, wordEnd] = wordAround(*paragraphs_[paragraph].layout, place - start);
     if (place < firstWord_.first)
         select(firstWord_.second, start + wordStart);
     else
@@ -340,12 +381,27 @@ void TextView::scrollWhileDragging() {
     extendTo(dragAt_);
 }
 
+// A third click soon after a double click, where it was, selects the
+// paragraph with its end.
 void TextView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
+    const QPoint point = event->position().toPoint();
+    const QStyleHints& hints = *QGuiApplication::styleHints();
+    if (doubleClicked_.isValid() && doubleClicked_.elapsed() < hints.mouseDoubleClickInterval() &&
+        (point - doubleClickedAt_).manhattanLength() < hints.startDragDistance()) {
+        doubleClicked_.invalidate();
+        dragging_ = byWords_ = false;
+        const std::size_t paragraph = paragraphOf(placeAt(point));
+        const Paragraph& held = paragraphs_[paragraph];
+        const int end = held.start + int(held.layout->text().size());
+        select(held.start, paragraph + 1 < paragraphs_.size() ? end + 1 : end);
+        keepSelectionForMiddleClick();
+        return;
+    }
     dragging_ = true;
     byWords_ = false;
-    const int place = placeAt(event->position().toPoint());
+    const int place = placeAt(point);
     select(event->modifiers() & Qt::ShiftModifier ? anchor_ : place, place);
 }
 
@@ -371,11 +427,12 @@ void TextView::mouseReleaseEvent(QMouseEvent* event) {
 void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const int place = placeAt(event->position().toPoint());
+    doubleClickedAt_ = event->position().toPoint();
+    doubleClicked_.start();
+    const int place = placeAt(doubleClickedAt_);
     const std::size_t paragraph = paragraphOf(place);
     const int start = paragraphs_[paragraph].start;
-    const auto [wordStart, wordEnd] =
-        wordAround(paragraphs_[paragraph].layout->text(), place - start);
+    const auto [wordStart, wordEnd] = wordAround(*paragraphs_[paragraph].layout, place - start);
     firstWord_ = {start + wordStart, start + wordEnd};
     byWords_ = dragging_ = true;
     select(firstWord_.first, firstWord_.second);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -38,7 +39,8 @@ public:
     // count of characters before it, a paragraph's end counting one.
     bool hasSelection() const { return anchor_ != place_; }
     std::pair<int, int> selection() const;
-    // The selected characters, with LF at each paragraph's end, as copied.
+    // The selected characters, with LF at each paragraph's end and a space
+    // for a no-break space, as copied.
     QString selectedText() const;
     void select(int anchor, int place);
     void selectAll();
@@ -50,6 +52,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -73,6 +76,7 @@ private:
 
     void makeParagraphs();
     void layOut();
+    void layOutWhenShown();
     void adjustScrollBars();
     qreal paragraphHeight(std::size_t paragraph) const;
     TopLine topLine() const;
@@ -89,12 +93,16 @@ private:
     int lineCount_ = 0;
     qreal widest_ = 0; // the widest line with its margins, or the view's width
     bool wordWrap_ = true;
+    bool laidOut_ = false;
+    int laidOutWidth_ = -1;
     int anchor_ = 0;
     int place_ = 0;
     // A double click selects words; dragging on from it, whole words. The
     // word first selected stays in the selection.
     bool byWords_ = false;
     std::pair<int, int> firstWord_;
+    QElapsedTimer doubleClicked_;
+    QPoint doubleClickedAt_;
     bool dragging_ = false;
     QPoint dragAt_;
     QTimer dragScroll_;

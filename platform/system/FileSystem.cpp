@@ -85,12 +85,21 @@ std::optional<FileStamp> ReadFileStamp(std::string_view path) {
 }
 
 FileContents readChunks(std::uint64_t sizeHint, std::size_t limit, const ReadSome& readSome) {
-    // As far as the size the system gave, straight into the contents; then
-    // on to the end through a small buffer, which is how a file that has
-    // grown meanwhile is read (or one that shrank is found to end).
-    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(sizeHint, limit)), '\0');
+    // Straight into the contents: room first for the size the system gave
+    // and one byte more, to find the end there; a file that has grown
+    // meanwhile gets twice the room (64 KiB at least) each time it fills it.
+    std::string bytes;
     std::size_t filled = 0;
-    while (filled < bytes.size()) {
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled >= limit)
+                break;
+            const std::size_t room =
+                filled == 0
+                    ? static_cast<std::size_t>(std::min<std::uint64_t>(sizeHint, limit - 1)) + 1
+                    : std::max(2 * filled, filled + 65536);
+            bytes.resize(std::min(room, limit));
+        }
         const std::optional<std::size_t> count =
             readSome(bytes.data() + filled, bytes.size() - filled);
         if (!count)
@@ -100,15 +109,8 @@ FileContents readChunks(std::uint64_t sizeHint, std::size_t limit, const ReadSom
         filled += *count;
     }
     bytes.resize(filled);
-    char buffer[4096];
-    while (bytes.size() < limit) {
-        const std::optional<std::size_t> count =
-            readSome(buffer, std::min(sizeof buffer, limit - bytes.size()));
-        if (!count)
-            return {FileStatus::Unreadable, {}};
-        if (*count == 0)
-            break;
-        bytes.append(buffer, *count);
-    }
+    // A file that shrank meanwhile keeps no room it did not fill.
+    if (bytes.capacity() - filled > 65536)
+        bytes.shrink_to_fit();
     return {FileStatus::Read, std::move(bytes)};
 }

@@ -38,9 +38,9 @@ std::optional<FileStamp> readNativeFileStamp(const std::string& native);
 // its end, nullopt for a read error.
 using ReadSome = std::function<std::optional<std::size_t>(char* buffer, std::size_t size)>;
 
-// Reads an open file until its end or `limit` bytes: `sizeHint`, the size the
-// system gave, in reads straight into the contents, then any more there is,
-// since the file may grow or shrink while it is read.
+// Reads an open file until its end or `limit` bytes, straight into the
+// contents: first as much as `sizeHint`, the size the system gave, says,
+// then any more there is, since the file may grow or shrink while it is read.
 FileContents readChunks(std::uint64_t sizeHint, std::size_t limit, const ReadSome& readSome);
 
 // ---- the executable's paths ----

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 #include FT_FREETYPE_H
 
@@ -122,6 +123,29 @@ TEST_P(NoFont, IsFreeTypesErrorWithNothingLeftOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Files, NoFont, testing::ValuesIn(noFontCases), CaseName());
 
+// What FreeType's own answers too, where it would wait or leak: how many faces
+// a file holds, asked with no face to fill; a pipe, refused without waiting
+// for a writer (FreeType's own waits); no library.
+TEST(FontFileStream, CountsFacesAndRefusesAPipeAndNoLibraryWithNothingLeftOpen) {
+    Library library;
+    const long descriptors = openDescriptors();
+    FT_Face counted = nullptr;
+    ASSERT_EQ(FT_New_Face(library.handle, ipaGothic.c_str(), -1, &counted), 0);
+    EXPECT_EQ(counted->num_faces, 1);
+    FT_Done_Face(counted);
+    EXPECT_EQ(FT_New_Face(library.handle, ipaGothic.c_str(), -1, nullptr), 0);
+    EXPECT_NE(FT_New_Face(library.handle, ipaGothic.c_str(), 0, nullptr), 0);
+
+    const TempDir folder;
+    const std::string pipe = folder.folder() + "pipe.ttf";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    FT_Face face = nullptr;
+    EXPECT_NE(FT_New_Face(library.handle, pipe.c_str(), 0, &face), 0);
+    EXPECT_NE(FT_New_Face(nullptr, ipaGothic.c_str(), 0, &face), 0);
+    EXPECT_EQ(face, nullptr);
+    EXPECT_EQ(openDescriptors(), descriptors);
+}
+
 // Qt opens the fonts a text needs by their paths; drawn, the text leaves its
 // font open but maps none of it.
 TEST(FontFileStream, IsHowQtOpensTheFontOfAText) {
@@ -147,7 +171,8 @@ TEST(FontFileStream, IsHowQtOpensTheFontOfAText) {
     EXPECT_TRUE(open) << "the text's font was not opened through its file";
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);)
-        EXPECT_FALSE(line.ends_with(".ttf")) << line;
+        for (const char* suffix : {".ttf", ".otf", ".ttc", ".pfb"})
+            EXPECT_FALSE(line.ends_with(suffix)) << line;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -86,9 +87,14 @@ protected:
         editor->show();
         view->show();
         guiApplication().ProcessMessages();
-        // The editor measures a paragraph only when it first shows it and
-        // counts one line for each it has not measured yet; measured, it
-        // scrolls as the view does from the start.
+        measureTheEditor();
+    }
+
+    // The editor measures a paragraph only when it first shows it and counts
+    // one line for each it has not measured yet; measured, it scrolls as the
+    // view does from the start.
+    void measureTheEditor() {
+        guiApplication().ProcessMessages();
         for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
             editor->document()->documentLayout()->blockBoundingRect(block);
         guiApplication().ProcessMessages();
@@ -177,6 +183,49 @@ TEST_P(BesideTheEditor, FindsThePlaceUnderThePointAndShowsASelectionAlike) {
               cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
 }
 
+// A box shown at one width and then another, and in another font.
+TEST_P(BesideTheEditor, LaysOutAgainAsTheEditorDoesWhenTheWidthOrFontChanges) {
+    for (const int width : {120, 147, 200}) {
+        editor->resize(width, 110);
+        view->resize(width, 110);
+        measureTheEditor();
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), editor->verticalScrollBar()->maximum())
+            << "width " << width;
+        EXPECT_EQ(difference(("width " + std::to_string(width)).c_str()), "");
+    }
+    QFont larger = view->font();
+    larger.setPixelSize(larger.pixelSize() + 3);
+    editor->setFont(larger);
+    view->setFont(larger);
+    measureTheEditor();
+    EXPECT_EQ(difference("in a larger font"), "");
+}
+
+// A double click on any character selects the word the editor selects, and
+// a third click the paragraph with its end.
+TEST_P(BesideTheEditor, SelectsTheEditorsWordAndParagraphByClicks) {
+    const QFontMetrics metrics(view->font());
+    int words = 0;
+    for (int y = 4; y < 60; y += metrics.height())
+        for (int x = 1; x < 150; x += 6) {
+            const QPoint at(x, y);
+            QTest::mouseDClick(editor->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            const QString word =
+                editor->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n');
+            EXPECT_EQ(view->selectedText(), word) << "double click at " << x << "," << y;
+            words += !word.isEmpty();
+            QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            const QString paragraph =
+                editor->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n');
+            EXPECT_EQ(view->selectedText(), paragraph) << "third click at " << x << "," << y;
+        }
+    if (!view->toPlainText().isEmpty()) {
+        EXPECT_GT(words, 10) << "the clicks selected nothing";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, BesideTheEditor, testing::ValuesIn(textCases), CaseName());
 
 // Selecting with the mouse: a drag from one place to another, a double click
@@ -231,6 +280,28 @@ TEST_F(MouseSelection, ADoubleClickSelectsAWordAndADragFromItWholeWords) {
     QTest::mouseMove(viewport(), before(1));
     EXPECT_EQ(view->selectedText(), "one two");
     QTest::mouseRelease(viewport(), Qt::LeftButton, {}, before(1));
+}
+
+// The wheel scrolls three lines a notch, as in the editor; with Ctrl it does
+// nothing, where the editor grew the box's font alone.
+TEST_F(MouseSelection, TheWheelScrollsThreeLinesAndWithCtrlNothing) {
+    QString lines;
+    for (int line = 0; line < 20; ++line)
+        lines += QString::number(line) + u'\n';
+    view->setPlainText(lines);
+    guiApplication().ProcessMessages();
+    const auto turn = [&](Qt::KeyboardModifiers modifiers) {
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        return view->verticalScrollBar()->value();
+    };
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 6);
+    EXPECT_EQ(turn({}), 3);
+    const QFont font = view->font();
+    EXPECT_EQ(turn(Qt::ControlModifier), 3);
+    EXPECT_EQ(view->font(), font);
 }
 
 TEST_F(MouseSelection, CopyPutsTheSelectionWithLineFeedsOnTheClipboard) {
