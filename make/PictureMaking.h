@@ -16,6 +16,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The error for a file of `format` that is damaged or ends too soon.
+TPictureError BrokenPicture(const char* format);
+
 struct TMadePicture {
     std::string Gif;
     // The source was already such a GIF (one image of the box's size, no
