@@ -641,16 +641,20 @@ void TLosslessWebp::Read(const std::function<void(int y, const std::uint8_t* rgb
     if (in.read(1) == 1) {
         metaBits = static_cast<int>(in.read(3)) + 2;
         meta = state.readSubImage(divideUp(width, metaBits), divideUp(state.Height, metaBits));
+        // Each group named is numbered in the order the groups come.
         kept.assign(65536, -1);
-        int used = 0;
         groupCount = 0;
         for (std::uint32_t& pixel : meta) {
-            const std::uint32_t index = pixel >> 8 & 0xFFFF;
-            groupCount = std::max<std::size_t>(groupCount, index + 1);
-            if (kept[index] < 0)
-                kept[index] = used++;
-            pixel = static_cast<std::uint32_t>(kept[index]);
+            pixel = pixel >> 8 & 0xFFFF;
+            groupCount = std::max<std::size_t>(groupCount, pixel + 1);
+            kept[pixel] = 0;
         }
+        int used = 0;
+        for (int& number : kept)
+            if (number == 0)
+                number = used++;
+        for (std::uint32_t& pixel : meta)
+            pixel = static_cast<std::uint32_t>(kept[pixel]);
     }
     std::vector<TGroup> groups;
     TGroup skipped;

@@ -17,7 +17,9 @@ public:
 };
 
 // The error for a file of `format` that is damaged or ends too soon.
-TPictureError BrokenPicture(const char* format);
+inline TPictureError BrokenPicture(const char* format) {
+    return TPictureError(std::string(format) + " が壊れているか、途中で切れています");
+}
 
 struct TMadePicture {
     std::string Gif;

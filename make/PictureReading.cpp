@@ -551,10 +551,6 @@ void readWithQt(const std::string& path, int width, int height, TFit fit, TRgb b
 
 } // namespace
 
-TPictureError BrokenPicture(const char* format) {
-    return TPictureError(std::string(format) + " が壊れているか、途中で切れています");
-}
-
 void ReadPicture(const std::string& path, int width, int height, TFit fit, TRgb background,
                  const TPictureSink& sink) {
     TFile file = openFile(path);

@@ -95,6 +95,14 @@ TPicture drawn(int width, int height, TContent content, int colours = 0) {
     return picture;
 }
 
+// `picture` with each row from `rows` on a copy of the row `rows` above.
+TPicture repeated(TPicture picture, int rows) {
+    const std::size_t row = static_cast<std::size_t>(picture.Width) * 4;
+    for (std::size_t at = static_cast<std::size_t>(rows) * row; at < picture.Rgba.size(); ++at)
+        picture.Rgba[at] = picture.Rgba[at - static_cast<std::size_t>(rows) * row];
+    return picture;
+}
+
 struct TSettings {
     int method = 4;
     float quality = 75;
@@ -186,6 +194,9 @@ TEST(LosslessWebp, DecodesAsLibwebpDoes) {
         {"tiles of every direction", drawn(160, 160, TContent::Directions), {6, 100}},
         {"tiles of every direction, fast", drawn(160, 160, TContent::Directions), {3, 60}},
         {"1000 colours", drawn(200, 100, TContent::Palette, 1000), {4, 75}},
+        // More pixels than back references reach, a band repeated from
+        // far above.
+        {"larger than the window", repeated(drawn(1100, 1000, TContent::Photograph), 900), {1, 50}},
     };
     for (const Case& row : cases) {
         const TBytes webp = encoded(row.picture, row.settings);
@@ -299,6 +310,7 @@ struct TStream {
     int width = 3;
     TPart transforms = [](TBits& bits) { bits.put(0, 1); };
     TPart cache = [](TBits& bits) { bits.put(0, 1); };
+    TPart groupsMap = [](TBits& bits) { bits.put(0, 1); }; // none
     TPart green = lengths({1, -138, -118, 1}, 4);
     TPart red = one(0), blue = one(0), alpha = one(255), distance = one(1);
     TPart pixels = [](TBits& bits) { bits.put(0, 1).put(1, 1); }; // black, then a copy
@@ -309,8 +321,7 @@ struct TStream {
         bits.put(0, 1).put(version, 3);
         for (const TPart& part : {transforms, cache})
             part(bits);
-        bits.put(0, 1); // no groups' map
-        for (const TPart& part : {green, red, blue, alpha, distance, pixels})
+        for (const TPart& part : {groupsMap, green, red, blue, alpha, distance, pixels})
             part(bits);
         return riff(bits.bytes());
     }
@@ -367,6 +378,36 @@ TEST(LosslessWebp, AStreamTheFormatDoesNotAllowIsRefused) {
         readPicture(bytes, &refusal);
         EXPECT_EQ(refusal, Broken) << name;
     }
+}
+
+// A regression: the groups were numbered in the order the map first names
+// them, their codes taken in the order they come, so that a map naming group
+// 1 first gave each block the other's codes.
+TEST(LosslessWebp, EachBlockHasTheGroupItsMapNames) {
+    const TBytes bytes =
+        with([](TStream& s) {
+            s.width = 8;
+            // Blocks of 4 pixels, the first of group 1, the second of group 0:
+            // a map of 2 × 1 whose green is "1" then "0".
+            s.groupsMap = [](TBits& bits) {
+                bits.put(1, 1).put(0, 3).put(0, 1);
+                bits.put(1, 1).put(1, 1).put(0, 1).put(1, 1).put(0, 8); // green: 0 and 1
+                for (const TPart& part : {one(0), one(0), one(0), one(0)})
+                    part(bits);
+                bits.put(1, 1).put(0, 1);
+            };
+            // Group 0 green 10, group 1 green 20, no bits for a pixel.
+            s.green = one(10);
+            s.pixels = [](TBits& bits) {
+                for (const TPart& part : {one(20), one(0), one(0), one(255), one(0)})
+                    part(bits);
+            };
+        }).bytes();
+    TBytes expected;
+    for (const int green : {20, 20, 20, 20, 10, 10, 10, 10})
+        expected.insert(expected.end(), {0, static_cast<std::uint8_t>(green), 0, 255});
+    EXPECT_EQ(theirs(bytes), expected);
+    EXPECT_EQ(ours(bytes), expected);
 }
 
 // Each byte of a small picture's stream flipped, and the stream cut after
