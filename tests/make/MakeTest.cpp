@@ -563,7 +563,7 @@ TEST(MakePicture, EveryFormatMakesWhatItsWholeDecodeMakes) {
          {Case{"png", 0, 0}, Case{"interlaced png", 1, 0.01}, Case{"bmp", 0, 0},
           Case{"top-down bmp", 0, 0}, Case{"8-bit bmp", 0, 0}, Case{"32-bit bmp", 0, 0},
           Case{"gif", 0, 0}, Case{"interlaced gif", 1, 0.01}, Case{"placed gif", 0, 0},
-          Case{"overhanging gif", 1, 0.01}, Case{"webp", 6, 0.5}, Case{"lossless webp", 6, 0.5}}) {
+          Case{"overhanging gif", 1, 0.01}, Case{"webp", 6, 0.5}, Case{"lossless webp", 0, 0}}) {
         const std::string path = folder.write("picture", encoded(row.format, picture));
         const QImage whole(QString::fromStdString(path));
         ASSERT_FALSE(whole.isNull()) << row.format;
