@@ -195,8 +195,9 @@ TEST(LosslessWebp, DecodesAsLibwebpDoes) {
         {"tiles of every direction, fast", drawn(160, 160, TContent::Directions), {3, 60}},
         {"1000 colours", drawn(200, 100, TContent::Palette, 1000), {4, 75}},
         // More pixels than back references reach, a band repeated from
-        // far above.
-        {"larger than the window", repeated(drawn(1100, 1000, TContent::Photograph), 900), {1, 50}},
+        // nearly as far back as they reach (1,045,000 pixels; quality 90
+        // looks that far), copied from across the window's end.
+        {"larger than the window", repeated(drawn(1100, 1000, TContent::Photograph), 950), {1, 90}},
     };
     for (const Case& row : cases) {
         const TBytes webp = encoded(row.picture, row.settings);
