@@ -125,16 +125,16 @@ public:
             code = (code + static_cast<std::uint32_t>(count[length - 1])) << 1;
             next[length] = code;
         }
-        std::vector<std::uint16_t> sorted;
-        std::vector<std::uint32_t> codes;
-        sorted.reserve(static_cast<std::size_t>(present));
-        codes.reserve(static_cast<std::size_t>(present));
-        for (std::uint8_t length = 1; length < 16; ++length)
-            for (std::size_t s = 0; s < lengths.size(); ++s)
-                if (lengths[s] == length) {
-                    sorted.push_back(static_cast<std::uint16_t>(s));
-                    codes.push_back(next[length]++);
-                }
+        std::array<std::size_t, 16> place{}; // where each length's symbols start
+        for (std::size_t length = 2; length < 16; ++length)
+            place[length] = place[length - 1] + static_cast<std::size_t>(count[length - 1]);
+        std::vector<std::uint16_t> sorted(static_cast<std::size_t>(present));
+        std::vector<std::uint32_t> codes(sorted.size());
+        for (std::size_t s = 0; s < lengths.size(); ++s)
+            if (const std::size_t length = lengths[s]; length != 0) {
+                sorted[place[length]] = static_cast<std::uint16_t>(s);
+                codes[place[length]++] = next[length]++;
+            }
         table_.assign(std::size_t{1} << rootBits_, {});
         std::size_t i = 0;
         for (; i < sorted.size() && lengths[sorted[i]] <= rootBits_; ++i) {
