@@ -308,7 +308,7 @@ TPart lengths(std::vector<int> given, int tokens) {
 // the left) none; each part may be replaced.
 struct TStream {
     std::uint32_t signature = 0x2F, version = 0;
-    int width = 3;
+    int width = 3, height = 1;
     TPart transforms = [](TBits& bits) { bits.put(0, 1); };
     TPart cache = [](TBits& bits) { bits.put(0, 1); };
     TPart groupsMap = [](TBits& bits) { bits.put(0, 1); }; // none
@@ -318,7 +318,8 @@ struct TStream {
 
     TBytes bytes() const {
         TBits bits;
-        bits.put(signature, 8).put(static_cast<std::uint32_t>(width - 1), 14).put(0, 14);
+        bits.put(signature, 8).put(static_cast<std::uint32_t>(width - 1), 14);
+        bits.put(static_cast<std::uint32_t>(height - 1), 14);
         bits.put(0, 1).put(version, 3);
         for (const TPart& part : {transforms, cache})
             part(bits);
@@ -407,6 +408,46 @@ TEST(LosslessWebp, EachBlockHasTheGroupItsMapNames) {
     TBytes expected;
     for (const int green : {20, 20, 20, 20, 10, 10, 10, 10})
         expected.insert(expected.end(), {0, static_cast<std::uint8_t>(green), 0, 255});
+    EXPECT_EQ(theirs(bytes), expected);
+    EXPECT_EQ(ours(bytes), expected);
+}
+
+// A simple code of two symbols, the lower one "0".
+TPart two(std::uint32_t first, std::uint32_t second) {
+    return [=](TBits& bits) { bits.put(1, 1).put(1, 1).put(1, 1).put(first, 8).put(second, 8); };
+}
+
+// A transform read after the colour indexing works on the bundled pixels, a
+// row of 8 indices in one: here a predictor adds the row above's bundle.
+// libwebp's encoder writes no such stream.
+TEST(LosslessWebp, ATransformAfterTheColoursWorksOnTheBundledPixels) {
+    const TBytes bytes =
+        with([](TStream& s) {
+            s.width = 8;
+            s.height = 2;
+            s.transforms = [](TBits& bits) {
+                // 2 colours, 8 indices a pixel: black, then red 200 (a delta).
+                bits.put(1, 1).put(3, 2).put(1, 8);
+                bits.put(0, 1); // no colour cache
+                for (const TPart& part : {one(0), two(0, 200), one(0), two(0, 255), one(0)})
+                    part(bits);
+                bits.put(0, 1).put(1, 1).put(1, 1).put(0, 1); // red 0, alpha 255; red 200, alpha 0
+                // A predictor on the 1 × 2 bundles, in blocks of 4: one block.
+                bits.put(1, 1).put(0, 2).put(0, 3);
+                bits.put(0, 1);
+                for (const TPart& part : {one(2), one(0), one(0), one(0), one(0)})
+                    part(bits);
+                bits.put(0, 1); // no more transforms
+            };
+            // Bundles 0xB2, then 0x11 more than the one above.
+            s.green = two(0x11, 0xB2);
+            s.alpha = one(0);
+            s.distance = one(0);
+            s.pixels = [](TBits& bits) { bits.put(1, 1).put(0, 1); };
+        }).bytes();
+    TBytes expected;
+    for (const int index : {0, 1, 0, 0, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1})
+        expected.insert(expected.end(), {static_cast<std::uint8_t>(index * 200), 0, 0, 255});
     EXPECT_EQ(theirs(bytes), expected);
     EXPECT_EQ(ours(bytes), expected);
 }
