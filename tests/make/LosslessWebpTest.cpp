@@ -382,27 +382,34 @@ TEST(LosslessWebp, AStreamTheFormatDoesNotAllowIsRefused) {
     }
 }
 
+// A simple code of two symbols, the lower one "0".
+TPart two(std::uint32_t first, std::uint32_t second) {
+    return [=](TBits& bits) { bits.put(1, 1).put(1, 1).put(1, 1).put(first, 8).put(second, 8); };
+}
+
 // A regression: the groups were numbered in the order the map first names
-// them, their codes taken in the order they come, so that a map naming group
-// 1 first gave each block the other's codes.
+// them, their codes taken in the order they come, so that a map naming a
+// later group first gave each block another's codes. A group the map does
+// not name is read past.
 TEST(LosslessWebp, EachBlockHasTheGroupItsMapNames) {
     const TBytes bytes =
         with([](TStream& s) {
             s.width = 8;
-            // Blocks of 4 pixels, the first of group 1, the second of group 0:
-            // a map of 2 × 1 whose green is "1" then "0".
+            // Blocks of 4 pixels, the first of group 2, the second of group 0:
+            // a map of 2 × 1 whose green is "1" (2) then "0" (0).
             s.groupsMap = [](TBits& bits) {
                 bits.put(1, 1).put(0, 3).put(0, 1);
-                bits.put(1, 1).put(1, 1).put(0, 1).put(1, 1).put(0, 8); // green: 0 and 1
-                for (const TPart& part : {one(0), one(0), one(0), one(0)})
+                for (const TPart& part : {two(0, 2), one(0), one(0), one(0), one(0)})
                     part(bits);
                 bits.put(1, 1).put(0, 1);
             };
-            // Group 0 green 10, group 1 green 20, no bits for a pixel.
+            // Groups 0, 1 and 2 of greens 10, 30 and 20, no bits for a pixel.
             s.green = one(10);
             s.pixels = [](TBits& bits) {
-                for (const TPart& part : {one(20), one(0), one(0), one(255), one(0)})
-                    part(bits);
+                for (const int green : {30, 20})
+                    for (const TPart& part :
+                         {one(static_cast<std::uint32_t>(green)), one(0), one(0), one(255), one(0)})
+                        part(bits);
             };
         }).bytes();
     TBytes expected;
@@ -410,11 +417,6 @@ TEST(LosslessWebp, EachBlockHasTheGroupItsMapNames) {
         expected.insert(expected.end(), {0, static_cast<std::uint8_t>(green), 0, 255});
     EXPECT_EQ(theirs(bytes), expected);
     EXPECT_EQ(ours(bytes), expected);
-}
-
-// A simple code of two symbols, the lower one "0".
-TPart two(std::uint32_t first, std::uint32_t second) {
-    return [=](TBits& bits) { bits.put(1, 1).put(1, 1).put(1, 1).put(first, 8).put(second, 8); };
 }
 
 // A transform read after the colour indexing works on the bundled pixels, a
