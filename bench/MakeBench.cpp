@@ -2,7 +2,7 @@
 // pictures GIFs already of their boxes' sizes), with every picture a PNG at
 // twice its box's size (each one scaled and reduced to 256 colours), and with
 // its opening a photograph of 8000 × 8000 as PNG (plain and interlaced),
-// JPEG, WebP, BMP and GIF. Each run is a
+// JPEG, WebP (lossy and lossless), BMP and GIF. Each run is a
 // child process; its wall time is the iteration's time and its peak memory
 // (ru_maxrss) the counter peak_MiB. And the manifest's reader on one table of
 // many keys, whose time should grow with the keys' number, no faster.
@@ -66,10 +66,10 @@ fs::path pngSource(int scale) {
 
 using TWriter = std::function<bool(const QImage&, const fs::path&)>;
 
-// A writer by Qt's encoder for `format`.
-TWriter qtWriter(const char* format) {
-    return [format](const QImage& image, const fs::path& path) {
-        return image.save(QString::fromStdString(path.string()), format, 90);
+// A writer by Qt's encoder for `format` (a WebP of quality 100 lossless).
+TWriter qtWriter(const char* format, int quality = 90) {
+    return [format, quality](const QImage& image, const fs::path& path) {
+        return image.save(QString::fromStdString(path.string()), format, quality);
     };
 }
 
@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
         {"OpeningInterlacedPng8000x8000", "opening-interlaced.png", writeInterlacedPng},
         {"OpeningJpeg8000x8000", "opening.jpg", qtWriter("jpg")},
         {"OpeningWebp8000x8000", "opening.webp", qtWriter("webp")},
+        {"OpeningLosslessWebp8000x8000", "opening-lossless.webp", qtWriter("webp", 100)},
         {"OpeningBmp8000x8000", "opening.bmp", qtWriter("bmp")},
         {"OpeningGif8000x8000", "opening-big.gif", writeCubeGif},
     };

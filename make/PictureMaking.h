@@ -16,6 +16,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The error for a file of `format` that is damaged or ends too soon.
+inline TPictureError BrokenPicture(const char* format) {
+    return TPictureError(std::string(format) + " が壊れているか、途中で切れています");
+}
+
 struct TMadePicture {
     std::string Gif;
     // The source was already such a GIF (one image of the box's size, no

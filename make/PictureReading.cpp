@@ -1,5 +1,6 @@
 #include "PictureReading.h"
 
+#include "LosslessWebp.h"
 #include "PictureMaking.h"
 
 #include <QFile>
@@ -30,10 +31,6 @@ TFile openFile(const std::string& path) {
     if (!file)
         throw TPictureError("ファイルを開けません");
     return file;
-}
-
-TPictureError broken(const char* format) {
-    return TPictureError(std::string(format) + " が壊れているか、途中で切れています");
 }
 
 // Source pixels (RGBA) over the background where they are not opaque.
@@ -109,7 +106,7 @@ void readPng(std::FILE* file, TRgb background, const TPictureSink& sink) {
     std::vector<std::uint8_t> row;
     std::unique_ptr<TRowsOut> out;
     if (setjmp(png_jmpbuf(reader.png)) != 0)
-        throw broken("PNG");
+        throw BrokenPicture("PNG");
     png_init_io(reader.png, file);
     // libpng's own limit would fail as a broken file would: the size is
     // checked here instead, to say what is wrong.
@@ -198,13 +195,13 @@ struct TChannel {
 bool readBmp(std::FILE* file, TRgb background, const TPictureSink& sink) {
     std::array<std::uint8_t, 14 + 124 + 16> head{};
     if (std::fread(head.data(), 1, 18, file) != 18)
-        throw broken("BMP");
+        throw BrokenPicture("BMP");
     const std::uint32_t offset = le(&head[10], 4), headerSize = le(&head[14], 4);
     if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 &&
         headerSize != 108 && headerSize != 124)
         return false;
     if (std::fread(&head[18], 1, headerSize - 4, file) != headerSize - 4)
-        throw broken("BMP");
+        throw BrokenPicture("BMP");
     const std::uint8_t* info = &head[14];
     long long width, height;
     std::uint32_t bits, compression = 0, colours = 0;
@@ -231,12 +228,12 @@ bool readBmp(std::FILE* file, TRgb background, const TPictureSink& sink) {
         }
     } else if (compression == BitFields || compression == AlphaBitFields) {
         if (bits != 16 && bits != 32)
-            throw broken("BMP");
+            throw BrokenPicture("BMP");
         // Masks after a short header; within a longer one (the alpha
         // mask from 56 bytes on).
         const std::uint32_t count = compression == AlphaBitFields ? 4 : 3;
         if (headerSize == 40 && std::fread(&head[14 + 40], 1, 4 * count, file) != 4 * count)
-            throw broken("BMP");
+            throw BrokenPicture("BMP");
         const std::uint32_t held = headerSize == 40 ? count : headerSize == 52 ? 3 : 4;
         for (std::uint32_t i = 0; i < held; ++i)
             masks[i] = le(info + 40 + 4 * i, 4);
@@ -244,7 +241,7 @@ bool readBmp(std::FILE* file, TRgb background, const TPictureSink& sink) {
         return false;
     }
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        throw broken("BMP");
+        throw BrokenPicture("BMP");
     if (width <= 0 || height == 0)
         throw TPictureError("BMP の大きさが " + std::to_string(width) + " × " +
                             std::to_string(height) + " とあり、画像になりません");
@@ -256,14 +253,14 @@ bool readBmp(std::FILE* file, TRgb background, const TPictureSink& sink) {
         const std::size_t size = headerSize == 12 ? 3 : 4;
         std::vector<std::uint8_t> bytes(entries * size);
         if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-            throw broken("BMP");
+            throw BrokenPicture("BMP");
         // An index beyond the palette shows black.
         palette.assign(most, {0, 0, 0});
         for (std::uint32_t i = 0; i < entries; ++i)
             palette[i] = {bytes[i * size + 2], bytes[i * size + 1], bytes[i * size]};
     }
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
-        throw broken("BMP");
+        throw BrokenPicture("BMP");
     sink.Size(static_cast<int>(width), static_cast<int>(height));
     const TChannel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
@@ -271,7 +268,7 @@ bool readBmp(std::FILE* file, TRgb background, const TPictureSink& sink) {
     TRowsOut out(sink, background, static_cast<int>(width));
     for (long long r = 0; r < height; ++r) {
         if (std::fread(row.data(), 1, rowBytes, file) != rowBytes)
-            throw broken("BMP");
+            throw BrokenPicture("BMP");
         for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
             std::uint8_t* pixel = &rgba[x * 4];
             if (bits <= 8) {
@@ -305,34 +302,34 @@ void readGif(const std::string& path, TRgb background, const TPictureSink& sink)
     int error = 0;
     const std::unique_ptr<GifFileType, TGifCloser> gif(DGifOpenFileName(path.c_str(), &error));
     if (!gif)
-        throw broken("GIF");
+        throw BrokenPicture("GIF");
     int transparent = -1;
     for (;;) {
         GifRecordType type;
         if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
-            throw broken("GIF");
+            throw BrokenPicture("GIF");
         if (type == TERMINATE_RECORD_TYPE)
             throw TPictureError("GIF に画像がありません");
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* extension = nullptr;
             if (DGifGetExtension(gif.get(), &code, &extension) == GIF_ERROR)
-                throw broken("GIF");
+                throw BrokenPicture("GIF");
             if (code == GRAPHICS_EXT_FUNC_CODE && extension && extension[0] >= 4)
                 transparent = (extension[1] & 1) ? extension[4] : -1;
             while (extension)
                 if (DGifGetExtensionNext(gif.get(), &extension) == GIF_ERROR)
-                    throw broken("GIF");
+                    throw BrokenPicture("GIF");
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif.get()) == GIF_ERROR)
-            throw broken("GIF");
+            throw BrokenPicture("GIF");
         break;
     }
     const GifImageDesc& image = gif->Image;
     const ColorMapObject* colours = image.ColorMap ? image.ColorMap : gif->SColorMap;
     if (colours == nullptr)
-        throw broken("GIF");
+        throw BrokenPicture("GIF");
     const auto colour = [&](int index, std::uint8_t* pixel) {
         if (index == transparent || index >= colours->ColorCount) {
             // An index beyond the colours shows as a transparent one does.
@@ -378,7 +375,7 @@ void readGif(const std::string& path, TRgb background, const TPictureSink& sink)
     std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width));
     const auto row = [&](int y) {
         if (DGifGetLine(gif.get(), line.data(), image.Width) == GIF_ERROR)
-            throw broken("GIF");
+            throw BrokenPicture("GIF");
         if (y + image.Top >= bottom)
             return; // below the screen
         for (int x = left; x < right; ++x)
@@ -403,15 +400,16 @@ struct TWebpOutput {
     ~TWebpOutput() { WebPFreeDecBuffer(buffer); }
 };
 
-// A still WebP, decoded by libwebp at about the box's size; false for an
+// A still WebP decoded by libwebp at about the box's size; false for an
 // animated one, left to Qt.
-bool readWebp(std::FILE* file, int width, int height, TFit fit, TRgb background,
-              const TPictureSink& sink) {
+bool readWebpWhole(std::FILE* file, int width, int height, TFit fit, TRgb background,
+                   const TPictureSink& sink) {
     // The file is read whole, as far as its RIFF header says it reaches
     // (anything after is not the picture's), and no further than a limit.
+    std::rewind(file);
     std::uint8_t head[8] = {};
     if (std::fread(head, 1, sizeof head, file) != sizeof head)
-        throw broken("WebP");
+        throw BrokenPicture("WebP");
     const std::uint64_t size = 8 + std::uint64_t{le(head + 4, 4)};
     if (size > MaxWebpBytes)
         throw TPictureError("WebP の大きさが " + std::to_string(size / (1024 * 1024)) +
@@ -420,13 +418,13 @@ bool readWebp(std::FILE* file, int width, int height, TFit fit, TRgb background,
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::copy(std::begin(head), std::end(head), bytes.begin());
     if (std::fread(bytes.data() + 8, 1, bytes.size() - 8, file) != bytes.size() - 8)
-        throw broken("WebP");
+        throw BrokenPicture("WebP");
     const std::uint8_t* data = bytes.data();
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
         throw TPictureError("WebP を読む準備ができません");
     if (WebPGetFeatures(data, bytes.size(), &config.input) != VP8_STATUS_OK)
-        throw broken("WebP");
+        throw BrokenPicture("WebP");
     if (config.input.has_animation)
         return false;
     const double by = reduction(config.input.width, config.input.height, width, height, fit);
@@ -438,13 +436,77 @@ bool readWebp(std::FILE* file, int width, int height, TFit fit, TRgb background,
     config.output.colorspace = MODE_RGBA;
     const TWebpOutput output{&config.output};
     if (WebPDecode(data, bytes.size(), &config) != VP8_STATUS_OK)
-        throw broken("WebP");
+        throw BrokenPicture("WebP");
     const WebPRGBABuffer& rgba = config.output.u.RGBA;
     sink.Size(config.output.width, config.output.height);
     TRowsOut out(sink, background, config.output.width);
     for (int y = 0; y < config.output.height; ++y)
         out.row(y, rgba.rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba.stride));
     return true;
+}
+
+// A lossless WebP's bitstream of at most `bytes` bytes, where the file
+// stands, a row at a time; its size must be the canvas's where the file gives one.
+void readLosslessWebp(std::FILE* file, std::uint64_t bytes, int canvasWidth, int canvasHeight,
+                      TRgb background, const TPictureSink& sink) {
+    TLosslessWebp webp(file, bytes);
+    if (canvasWidth != 0 && (webp.Width() != canvasWidth || webp.Height() != canvasHeight))
+        throw BrokenPicture("WebP");
+    sink.Size(webp.Width(), webp.Height());
+    TRowsOut out(sink, background, webp.Width());
+    webp.Read([&](int y, const std::uint8_t* rgba) { out.row(y, rgba); });
+}
+
+// A still WebP: a lossless one decoded here a row at a time, a lossy one by
+// libwebp; false for an animated one, left to Qt. The chunks are walked to
+// the picture's: a VP8L chunk first, or after a VP8X chunk and any others
+// (skipped by their sizes). A lossless WebP is read as far as its RIFF
+// header says, which the file must hold, and however large it is.
+bool readWebp(std::FILE* file, int width, int height, TFit fit, TRgb background,
+              const TPictureSink& sink) {
+    std::uint8_t head[12] = {};
+    if (std::fread(head, 1, sizeof head, file) != sizeof head)
+        throw BrokenPicture("WebP");
+    const std::uint64_t end = 8 + std::uint64_t{le(head + 4, 4)};
+    const auto lossless = [&](std::uint64_t at, std::uint64_t bytes, int canvasWidth,
+                              int canvasHeight) {
+        if (at + bytes > end || std::fseek(file, 0, SEEK_END) != 0 ||
+            static_cast<std::uint64_t>(std::max(0L, std::ftell(file))) < end ||
+            std::fseek(file, static_cast<long>(at), SEEK_SET) != 0)
+            throw BrokenPicture("WebP");
+        // The bitstream may run on into the chunk's padding and past, to
+        // the RIFF's end, as libwebp reads it.
+        readLosslessWebp(file, end - at, canvasWidth, canvasHeight, background, sink);
+        return true;
+    };
+    std::uint64_t at = 12;
+    std::uint8_t chunk[18] = {};
+    const auto next = [&](std::size_t size) {
+        if (at + size > end || std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 ||
+            std::fread(chunk, 1, size, file) != size)
+            throw BrokenPicture("WebP");
+        return std::string_view(reinterpret_cast<const char*>(chunk), 4);
+    };
+    const std::string_view first = next(8);
+    if (first == "VP8L")
+        return lossless(at + 8, le(chunk + 4, 4), 0, 0);
+    if (first != "VP8X" || le(chunk + 4, 4) != 10)
+        return readWebpWhole(file, width, height, fit, background, sink);
+    next(18);
+    enum { Animated = 0x02 };
+    if (chunk[8] & Animated)
+        return false;
+    const int canvasWidth = static_cast<int>(le(chunk + 12, 3)) + 1;
+    const int canvasHeight = static_cast<int>(le(chunk + 15, 3)) + 1;
+    for (at += 18;;) {
+        const std::string_view name = next(8);
+        const std::uint32_t size = le(chunk + 4, 4);
+        if (name == "VP8L")
+            return lossless(at + 8, size, canvasWidth, canvasHeight);
+        if (name == "VP8 " || name == "ALPH")
+            return readWebpWhole(file, width, height, fit, background, sink);
+        at += 8 + std::uint64_t{size} + (size & 1);
+    }
 }
 
 // Qt --------------------------------------------------------------------

@@ -563,7 +563,7 @@ TEST(MakePicture, EveryFormatMakesWhatItsWholeDecodeMakes) {
          {Case{"png", 0, 0}, Case{"interlaced png", 1, 0.01}, Case{"bmp", 0, 0},
           Case{"top-down bmp", 0, 0}, Case{"8-bit bmp", 0, 0}, Case{"32-bit bmp", 0, 0},
           Case{"gif", 0, 0}, Case{"interlaced gif", 1, 0.01}, Case{"placed gif", 0, 0},
-          Case{"overhanging gif", 1, 0.01}, Case{"webp", 6, 0.5}, Case{"lossless webp", 6, 0.5}}) {
+          Case{"overhanging gif", 1, 0.01}, Case{"webp", 6, 0.5}, Case{"lossless webp", 0, 0}}) {
         const std::string path = folder.write("picture", encoded(row.format, picture));
         const QImage whole(QString::fromStdString(path));
         ASSERT_FALSE(whole.isNull()) << row.format;
@@ -679,6 +679,7 @@ TEST(MakePicture, AHeaderThatCannotBeReadIsRefusedSayingWhy) {
         static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)),
         4, true);
     const std::string webp = encoded("lossless webp", picture);
+    const std::string lossyWebp = encoded("webp", picture);
     GifPicture screen;
     screen.width = screen.height = 65535;
     screen.globalColors = {{1, 2, 3}, {4, 5, 6}};
@@ -691,8 +692,12 @@ TEST(MakePicture, AHeaderThatCannotBeReadIsRefusedSayingWhy) {
              {"a PNG too wide", png, "PNG の大きさが 2000000 × 20 とあり、読める大きさを超えます"},
              {"a GIF's screen far larger than its image", writeGif(screen),
               "GIF の画面が 65535 × 65535 とあり、画像の周りが広すぎて読めません"},
-             {"a WebP larger than is read", with(webp, 4, 0xFFFFFFF0, 4),
+             // A lossy WebP is read whole, a lossless one a row at a time
+             // however large: it must then be as long as it says.
+             {"a lossy WebP larger than is read", with(lossyWebp, 4, 0xFFFFFFF0, 4),
               "WebP の大きさが 4095 MB とあり、読める 256 MB を超えます"},
+             {"a lossless WebP of 4 GB", with(webp, 4, 0xFFFFFFF0, 4),
+              "WebP が壊れているか、途中で切れています"},
              {"a WebP longer than its file", with(webp, 4, 0x100000, 4),
               "WebP が壊れているか、途中で切れています"}}) {
         try {
