@@ -111,21 +111,15 @@ std::vector<std::string> MemoEdit::layOut(const std::vector<std::string>& paragr
                                           const TFont& font, bool wordWrap, int width) {
     std::vector<std::string> lines;
     const QFont shown = toQFont(font);
-    QTextOption option;
-    option.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     for (const std::string& paragraph : paragraphs) {
         const QString text = toQString(paragraph);
         QTextLayout layout(text, shown);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int count = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+        TextView::LayOutParagraph(layout, wordWrap, width);
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
             lines.push_back(fromQString(text.mid(line.textStart(), line.textLength())));
-            ++count;
         }
-        layout.endLayout();
-        if (count == 0)
+        if (layout.lineCount() == 0)
             lines.emplace_back(); // an empty paragraph is one empty line
     }
     return lines;

@@ -23,7 +23,8 @@ bool isParagraphEnd(QChar c) {
 
 // The characters that end a word of letters, and a word of their own.
 bool isWordSeparator(QChar c) {
-    return c.unicode() != 0 && c.unicode() < 128 && std::strchr(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\", c.toLatin1());
+    return c.unicode() != 0 && c.unicode() < 128 &&
+           std::strchr(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\", c.toLatin1());
 }
 
 // The word at place `at` of a paragraph, as a double click selects it in Qt's
@@ -58,17 +59,16 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setCursor(Qt::IBeamCursor);
     dragScroll_.setInterval(100);
     connect(&dragScroll_, &QTimer::timeout, this, [this] { scrollWhileDragging(); });
-    makeParagraphs();
+    makeParagraphs({});
 }
 
 TextView::~TextView() = default;
 
 void TextView::setPlainText(const QString& text) {
-    text_ = text;
     anchor_ = place_ = 0;
     byWords_ = dragging_ = false;
     dragScroll_.stop();
-    makeParagraphs();
+    makeParagraphs(text);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
@@ -77,7 +77,7 @@ void TextView::setPlainText(const QString& text) {
 // Laid out now if it shows, else when it is shown: a hidden box may hold a
 // long text that nobody sees.
 void TextView::layOutWhenShown() {
-    laidOut_ = false;
+    laidOutWidth_ = -1;
     if (isVisible())
         layOut();
 }
@@ -123,11 +123,11 @@ void TextView::copy() const {
 
 // The paragraphs of the text, each laid out on its own, as the editor's
 // document holds them: a CR LF ends one paragraph, as a lone CR or LF does.
-void TextView::makeParagraphs() {
+void TextView::makeParagraphs(const QString& text) {
     paragraphs_.clear();
     int start = 0;
     for (qsizetype i = 0;; ++i) {
-        if (i < text_.size() && !isParagraphEnd(text_[i]))
+        if (i < text.size() && !isParagraphEnd(text[i]))
             continue;
         Paragraph paragraph;
         paragraph.start =
@@ -135,45 +135,49 @@ void TextView::makeParagraphs() {
                 ? 0
                 : paragraphs_.back().start + int(paragraphs_.back().layout->text().size()) + 1;
         paragraph.layout =
-            std::make_unique<QTextLayout>(text_.mid(start, i - start), font(), viewport());
+            std::make_unique<QTextLayout>(text.mid(start, i - start), font(), viewport());
         paragraphs_.push_back(std::move(paragraph));
-        if (i >= text_.size())
+        if (i >= text.size())
             break;
-        if (text_[i] == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n')
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = int(i + 1);
     }
     layOutWhenShown();
 }
 
-// Each paragraph in lines as wide as the view, less its margins, one under
-// the other from the paragraph's top, a line's leading included.
+qreal TextView::LayOutParagraph(QTextLayout& layout, bool wrap, qreal lineWidth) {
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(Margin, height));
+        height += line.height();
+        if (line.leading() < 0)
+            height += std::ceil(line.leading());
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
+// Each paragraph in lines as wide as the view, less its margins.
 void TextView::layOut() {
     const qreal width = viewport()->width();
     const qreal lineWidth = (width > 0 ? width : qreal(INT_MAX)) - 2 * Margin;
-    QTextOption option;
-    option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     widest_ = width;
     lineCount_ = 0;
     for (Paragraph& paragraph : paragraphs_) {
-        QTextLayout& layout = *paragraph.layout;
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal height = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(lineWidth);
-            line.setPosition(QPointF(Margin, height));
-            height += line.height();
-            if (line.leading() < 0)
-                height += std::ceil(line.leading());
-            widest_ = std::max(widest_, line.naturalTextWidth() + 2 * Margin);
-        }
-        layout.endLayout();
+        widest_ = std::max(widest_,
+                           LayOutParagraph(*paragraph.layout, wordWrap_, lineWidth) + 2 * Margin);
         paragraph.firstLine = lineCount_;
-        lineCount_ += layout.lineCount();
+        lineCount_ += paragraph.layout->lineCount();
     }
-    laidOut_ = true;
     laidOutWidth_ = viewport()->width();
     adjustScrollBars();
 }
@@ -271,12 +275,12 @@ void TextView::paintEvent(QPaintEvent* event) {
 void TextView::resizeEvent(QResizeEvent*) {
     if (viewport()->width() != laidOutWidth_)
         layOutWhenShown();
-    else if (laidOut_)
+    else
         adjustScrollBars();
 }
 
 void TextView::showEvent(QShowEvent*) {
-    if (laidOut_)
+    if (laidOutWidth_ >= 0)
         adjustScrollBars();
     else
         layOut();
@@ -335,6 +339,12 @@ int TextView::placeAt(QPoint point) const {
     return paragraphs_[paragraph].start + within;
 }
 
+std::pair<int, int> TextView::wordAt(int place) const {
+    const Paragraph& paragraph = paragraphs_[paragraphOf(place)];
+    const auto [start, end] = wordAround(*paragraph.layout, place - paragraph.start);
+    return {paragraph.start + start, paragraph.start + end};
+}
+
 std::size_t TextView::paragraphOf(int place) const {
     std::size_t paragraph = 0;
     while (paragraph + 1 < paragraphs_.size() && paragraphs_[paragraph + 1].start <= place)
@@ -356,13 +366,11 @@ void TextView::extendTo(QPoint point) {
     const int place = placeAt(point);
     if (!byWords_)
         return select(anchor_, place);
-    const std::size_t paragraph = paragraphOf(place);
-    const int start = paragraphs_[paragraph].start;
-    const auto [wordStart, wordEnd] = wordAround(*paragraphs_[paragraph].layout, place - start);
+    const auto [wordStart, wordEnd] = wordAt(place);
     if (place < firstWord_.first)
-        select(firstWord_.second, start + wordStart);
+        select(firstWord_.second, wordStart);
     else
-        select(firstWord_.first, std::max(firstWord_.second, start + wordEnd));
+        select(firstWord_.first, std::max(firstWord_.second, wordEnd));
 }
 
 // On X11 what is selected with the mouse is what a middle click pastes.
@@ -429,11 +437,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     doubleClickedAt_ = event->position().toPoint();
     doubleClicked_.start();
-    const int place = placeAt(doubleClickedAt_);
-    const std::size_t paragraph = paragraphOf(place);
-    const int start = paragraphs_[paragraph].start;
-    const auto [wordStart, wordEnd] = wordAround(*paragraphs_[paragraph].layout, place - start);
-    firstWord_ = {start + wordStart, start + wordEnd};
+    firstWord_ = wordAt(placeAt(doubleClickedAt_));
     byWords_ = dragging_ = true;
     select(firstWord_.first, firstWord_.second);
 }
@@ -446,6 +450,6 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(QString::fromUtf8("コピー(&C)"), this, &TextView::copy)
         ->setEnabled(hasSelection());
     menu.addAction(QString::fromUtf8("すべて選択(&A)"), this, &TextView::selectAll)
-        ->setEnabled(!text_.isEmpty());
+        ->setEnabled(paragraphs_.size() > 1 || !paragraphs_.front().layout->text().isEmpty());
     menu.exec(event->globalPos());
 }

@@ -27,6 +27,12 @@ public:
     explicit TextView(QWidget* parent);
     ~TextView() override;
 
+    // Lays a paragraph out in lines of `lineWidth`, wrapped at a word's end
+    // (or anywhere in a word longer than a line) or not at all, one under
+    // the other from its top, each line's leading included; the widest
+    // line's natural width.
+    static qreal LayOutParagraph(QTextLayout& layout, bool wrap, qreal lineWidth);
+
     // The text, in paragraphs that end at CR LF, LF, CR or U+2029; the
     // selection goes.
     void setPlainText(const QString& text);
@@ -74,7 +80,7 @@ private:
         int line = 0;
     };
 
-    void makeParagraphs();
+    void makeParagraphs(const QString& text);
     void layOut();
     void layOutWhenShown();
     void adjustScrollBars();
@@ -84,17 +90,17 @@ private:
     qreal verticalOffset(TopLine top) const;
     // The paragraph that holds `place`.
     std::size_t paragraphOf(int place) const;
+    // The word a double click at `place` selects, as places.
+    std::pair<int, int> wordAt(int place) const;
     void extendTo(QPoint point);
     void keepSelectionForMiddleClick() const;
     void scrollWhileDragging();
 
-    QString text_;
     std::vector<Paragraph> paragraphs_;
     int lineCount_ = 0;
     qreal widest_ = 0; // the widest line with its margins, or the view's width
     bool wordWrap_ = true;
-    bool laidOut_ = false;
-    int laidOutWidth_ = -1;
+    int laidOutWidth_ = -1; // the view's width the lines are for; -1 until laid out
     int anchor_ = 0;
     int place_ = 0;
     // A double click selects words; dragging on from it, whole words. The

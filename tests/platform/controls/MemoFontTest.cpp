@@ -1,13 +1,12 @@
 // The fonts the view of a text box's text loads as it is made: its own alone.
 #include "CodePage.h"
+#include "FontFiles.h"
 #include "Form.h"
 #include "GuiApplication.h"
 #include "Memo.h"
 #include "QtWidgets.h"
 
 #include <QGuiApplication>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -15,29 +14,10 @@
 
 namespace {
 
-bool isFontFile(const std::string& file) {
-    for (const char* suffix : {".ttf", ".otf", ".ttc", ".pfb"})
-        if (file.ends_with(suffix))
-            return true;
-    return false;
-}
-
-// The font files the process has open now: read through a descriptor, as
-// the program's FreeType reads them, or mapped, as FreeType alone would.
+// The font files the process holds now, read or mapped.
 std::set<std::string> openFontFiles() {
-    std::set<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code unreadable;
-        const std::string file = std::filesystem::read_symlink(entry.path(), unreadable).string();
-        if (!unreadable && isFontFile(file))
-            files.insert(file);
-    }
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        const std::size_t path = line.find('/');
-        if (path != std::string::npos && isFontFile(line.substr(path)))
-            files.insert(line.substr(path));
-    }
+    std::set<std::string> files = fontFilesOpen();
+    files.merge(fontFilesMapped());
     return files;
 }
 

@@ -2,6 +2,7 @@
 // file's own, a file that FreeType does not open as a font is refused with
 // nothing left open, and a text drawn by Qt maps no font file.
 #include "CaseName.h"
+#include "FontFiles.h"
 #include "GuiApplication.h"
 #include "TempDir.h"
 
@@ -14,6 +15,7 @@
 #include <ft2build.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -163,16 +165,9 @@ TEST(FontFileStream, IsHowQtOpensTheFontOfAText) {
         for (int x = 0; x < image.width(); ++x)
             inked += image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_GT(inked, 100) << "no text drawn";
-    bool open = false;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code unreadable;
-        open |= std::filesystem::read_symlink(entry.path(), unreadable) == ipaGothic;
-    }
-    EXPECT_TRUE(open) << "the text's font was not opened through its file";
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        for (const char* suffix : {".ttf", ".otf", ".ttc", ".pfb"})
-            EXPECT_FALSE(line.ends_with(suffix)) << line;
+    EXPECT_TRUE(fontFilesOpen().contains(ipaGothic))
+        << "the text's font was not opened through its file";
+    EXPECT_EQ(fontFilesMapped(), std::set<std::string>());
 }
 
 } // namespace
