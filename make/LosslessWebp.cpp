@@ -348,7 +348,6 @@ struct TLosslessWebp::TState {
     TBitReader In;
     int Width = 0, Height = 0;
     bool Read = false;
-    std::size_t TableEntries = 0;
 
     // One prefix code of `alphabet` symbols, simple or given by its lengths.
     void readCode(int alphabet, TPrefixCode& code) {
@@ -427,10 +426,9 @@ struct TLosslessWebp::TState {
     template <typename TFinished>
     void decodePixels(int width, int height, int cacheBits, const std::vector<TGroup>& groups,
                       int metaBits, const std::vector<std::uint32_t>& meta,
-                      std::vector<std::uint32_t>& pixels, TFinished finished) {
+                      std::vector<std::uint32_t>& pixels, std::size_t mask, TFinished finished) {
         const std::size_t total =
             static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        const std::size_t mask = pixels.size() - 1;
         std::vector<std::uint32_t> cache(cacheBits == 0 ? 0 : std::size_t{1} << cacheBits);
         const int cacheShift = 32 - cacheBits;
         const int metaWidth = metaBits == 0 ? 0 : divideUp(width, metaBits);
@@ -495,12 +493,10 @@ struct TLosslessWebp::TState {
         const int cacheBits = readCacheBits();
         std::vector<TGroup> groups(1);
         readGroup(cacheBits, groups[0]);
-        std::size_t size = 1;
-        while (size < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-            size <<= 1;
-        std::vector<std::uint32_t> pixels(size);
-        decodePixels(width, height, cacheBits, groups, 0, {}, pixels, [](int, std::size_t) {});
-        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                          static_cast<std::size_t>(height));
+        decodePixels(width, height, cacheBits, groups, 0, {}, pixels, ~std::size_t{0},
+                     [](int, std::size_t) {});
         return pixels;
     }
 
@@ -658,6 +654,7 @@ void TLosslessWebp::Read(const std::function<void(int y, const std::uint8_t* rgb
     }
     std::vector<TGroup> groups;
     TGroup skipped;
+    std::size_t tableEntries = 0;
     for (std::size_t g = 0; g < groupCount; ++g) {
         if (kept[g] < 0) {
             state.readGroup(cacheBits, skipped);
@@ -666,8 +663,8 @@ void TLosslessWebp::Read(const std::function<void(int y, const std::uint8_t* rgb
         groups.emplace_back();
         state.readGroup(cacheBits, groups.back());
         for (const TPrefixCode& code : groups.back())
-            state.TableEntries += code.entries();
-        if (state.TableEntries > MaxTableEntries)
+            tableEntries += code.entries();
+        if (tableEntries > MaxTableEntries)
             fail();
     }
 
@@ -682,7 +679,7 @@ void TLosslessWebp::Read(const std::function<void(int y, const std::uint8_t* rgb
     std::vector<std::uint32_t> line(static_cast<std::size_t>(state.Width));
     std::vector<std::uint8_t> rgba(line.size() * 4);
     const std::size_t mask = window - 1;
-    state.decodePixels(width, state.Height, cacheBits, groups, metaBits, meta, pixels,
+    state.decodePixels(width, state.Height, cacheBits, groups, metaBits, meta, pixels, mask,
                        [&](int y, std::size_t first) {
                            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
                                line[x] = pixels[(first + x) & mask];

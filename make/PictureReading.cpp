@@ -402,22 +402,17 @@ struct TWebpOutput {
 
 // A still WebP decoded by libwebp at about the box's size; false for an
 // animated one, left to Qt.
-bool readWebpWhole(std::FILE* file, int width, int height, TFit fit, TRgb background,
-                   const TPictureSink& sink) {
+bool readWebpWhole(std::FILE* file, std::uint64_t size, int width, int height, TFit fit,
+                   TRgb background, const TPictureSink& sink) {
     // The file is read whole, as far as its RIFF header says it reaches
     // (anything after is not the picture's), and no further than a limit.
-    std::rewind(file);
-    std::uint8_t head[8] = {};
-    if (std::fread(head, 1, sizeof head, file) != sizeof head)
-        throw BrokenPicture("WebP");
-    const std::uint64_t size = 8 + std::uint64_t{le(head + 4, 4)};
     if (size > MaxWebpBytes)
         throw TPictureError("WebP の大きさが " + std::to_string(size / (1024 * 1024)) +
                             " MB とあり、読める " + std::to_string(MaxWebpBytes / (1024 * 1024)) +
                             " MB を超えます");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::copy(std::begin(head), std::end(head), bytes.begin());
-    if (std::fread(bytes.data() + 8, 1, bytes.size() - 8, file) != bytes.size() - 8)
+    std::rewind(file);
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
         throw BrokenPicture("WebP");
     const std::uint8_t* data = bytes.data();
     WebPDecoderConfig config;
@@ -491,7 +486,7 @@ bool readWebp(std::FILE* file, int width, int height, TFit fit, TRgb background,
     if (first == "VP8L")
         return lossless(at + 8, le(chunk + 4, 4), 0, 0);
     if (first != "VP8X" || le(chunk + 4, 4) != 10)
-        return readWebpWhole(file, width, height, fit, background, sink);
+        return readWebpWhole(file, end, width, height, fit, background, sink);
     next(18);
     enum { Animated = 0x02 };
     if (chunk[8] & Animated)
@@ -504,7 +499,7 @@ bool readWebp(std::FILE* file, int width, int height, TFit fit, TRgb background,
         if (name == "VP8L")
             return lossless(at + 8, size, canvasWidth, canvasHeight);
         if (name == "VP8 " || name == "ALPH")
-            return readWebpWhole(file, width, height, fit, background, sink);
+            return readWebpWhole(file, end, width, height, fit, background, sink);
         at += 8 + std::uint64_t{size} + (size & 1);
     }
 }
